@@ -1,0 +1,39 @@
+#include "record/messages.h"
+
+namespace vimtally::messages {
+
+namespace {
+
+std::string quoted(std::string_view text) {
+    if (text.size() <= maxQuotedBytes)
+        return std::string(text);
+    return std::string(text.substr(0, maxQuotedBytes)) + "...";
+}
+
+} // namespace
+
+std::string cannotOpenFile(std::string_view fileName) {
+    return "Cannot open file " + std::string(fileName);
+}
+
+std::string cannotCreateFile(std::string_view fileName) {
+    return "Cannot create file " + std::string(fileName);
+}
+
+std::string listIndexOutOfBounds(long long index) {
+    return "List index out of bounds (" + std::to_string(index) + ")";
+}
+
+std::string notAValidInteger(std::string_view text) {
+    return "'" + quoted(text) + "' is not a valid integer value";
+}
+
+std::string cannotAccessUrl(std::string_view url) {
+    return "Can't access URL \"" + quoted(url) + "\"";
+}
+
+std::string protocolNotRecognised(std::string_view url) {
+    return "Protocol not recognised for URL \"" + quoted(url) + "\"";
+}
+
+} // namespace vimtally::messages

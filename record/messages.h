@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The system's own error messages, filled in. Names are byte strings as asked for.
+namespace vimtally::messages {
+
+std::string cannotOpenFile(std::string_view fileName);
+std::string cannotCreateFile(std::string_view fileName);
+std::string listIndexOutOfBounds(long long index);
+std::string notAValidInteger(std::string_view text);
+std::string cannotAccessUrl(std::string_view url);
+std::string protocolNotRecognised(std::string_view url);
+
+inline constexpr std::string_view streamWriteError = "Stream write error";
+inline constexpr std::string_view unableToInsertLine = "Unable to insert a line";
+inline constexpr std::string_view gridIndexOutOfRange = "Grid index out of range";
+inline constexpr std::string_view integerOverflow = "Integer overflow";
+
+// Text from a file is quoted into a message at most this long, so that a damaged file with a
+// huge line still gives a readable error box.
+inline constexpr std::size_t maxQuotedBytes = 4095;
+
+} // namespace vimtally::messages

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vimtally needs to build, run and test. Quick when all are there:
+# apt is only asked when a package is missing.
+set -euo pipefail
+
+build=(g++ cmake ninja-build pkg-config qt6-base-dev)
+fonts=(fonts-liberation2 fonts-inter fonts-dejavu-core fonts-dejavu-extra fontconfig)
+run=(xvfb xauth xdotool imagemagick)
+test=(libgtest-dev clang libclang-rt-14-dev strace e2fsprogs util-linux)
+bench=(libbenchmark-dev hyperfine time)
+
+wanted=()
+for group in "$@"; do
+    case "$group" in
+        build) wanted+=("${build[@]}" "${fonts[@]}") ;;
+        run) wanted+=("${run[@]}") ;;
+        test) wanted+=("${test[@]}" "${run[@]}") ;;
+        bench) wanted+=("${bench[@]}" "${run[@]}") ;;
+        *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for pkg in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Run this command as root (or with sudo) once to install them." >&2
+    exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,1 @@
+#include "storage/comma_text.h"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vimtally {
+
+// Data files live in the current directory and their names are matched without regard to
+// ASCII letter case: the name of the existing entry that matches, if any (an exact match wins).
+std::optional<std::string> findFileName(std::string_view name);
+
+// The name to write under: the existing file's own name, or the name as given.
+std::string fileNameToWrite(std::string_view name);
+
+} // namespace vimtally

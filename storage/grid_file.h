@@ -1,0 +1,24 @@
+#pragma once
+
+#include "record/sheet.h"
+
+#include <string_view>
+
+namespace vimtally {
+
+// Bounds on a sheet file's counts. The program's sheets are 8 x 101; these leave room for any
+// hand-edited file while keeping a damaged count from taking the memory or the window with it.
+inline constexpr int maxSheetRows = 10'000;
+inline constexpr int maxSheetCols = 100;
+
+// Fills the sheet from its file: row count, column count, then one comma-text line per row.
+// Fails with "Cannot open file", "'...' is not a valid integer value", "List index out of
+// bounds (n)" (n = the missing line's index = the file's line count), or a too-many message
+// for counts past the bounds (checked before anything of the sheet changes).
+// A load that fails part-way keeps the counts already set and the rows already read.
+void loadGrid(Sheet& sheet, std::string_view fileName);
+
+// Writes the counts and every row, each line followed by CR LF.
+void saveGrid(const Sheet& sheet, std::string_view fileName);
+
+} // namespace vimtally
