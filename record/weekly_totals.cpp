@@ -19,25 +19,26 @@ std::int32_t checkedTotal(std::int64_t total) {
 
 } // namespace
 
-void WeeklyTotals::addWeek(std::string scoreText, std::int32_t score) {
-    if (entries_.size() >= maxEntries)
+void addWeekTotal(WeeklyTotalsList& list, std::int32_t& runningTotal, std::string scoreText,
+                  std::int32_t score) {
+    if (list.size() >= maxWeeklyTotals)
         throw Error(std::string(messages::unableToInsertLine));
-    const std::int32_t total = checkedTotal(std::int64_t{runningTotal_} + score);
-    entries_.push_back(std::move(scoreText));
-    runningTotal_ = total;
+    const std::int32_t total = checkedTotal(std::int64_t{runningTotal} + score);
+    list.push_back(std::move(scoreText));
+    runningTotal = total;
 }
 
-void WeeklyTotals::removeEntry(long long index) {
-    if (index < 0 || index >= static_cast<long long>(entries_.size()))
+void removeWeekTotal(WeeklyTotalsList& list, std::int32_t& runningTotal, long long index) {
+    if (index < 0 || index >= static_cast<long long>(list.size()))
         throw Error(messages::listIndexOutOfBounds(index));
-    const std::int32_t value = readInteger(entries_[static_cast<std::size_t>(index)]);
-    runningTotal_ = checkedTotal(std::int64_t{runningTotal_} - value);
-    entries_.erase(entries_.begin() + index);
+    const std::int32_t value = readInteger(list[static_cast<std::size_t>(index)]);
+    runningTotal = checkedTotal(std::int64_t{runningTotal} - value);
+    list.erase(list.begin() + index);
 }
 
-void WeeklyTotals::clear() {
-    entries_.clear();
-    runningTotal_ = 0;
+void clearWeekTotals(WeeklyTotalsList& list, std::int32_t& runningTotal) {
+    list.clear();
+    runningTotal = 0;
 }
 
 } // namespace vimtally

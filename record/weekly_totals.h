@@ -6,32 +6,24 @@
 
 namespace vimtally {
 
-// The weekly totals list and the running total kept beside it. The total is a value of its own,
-// never the sum of the list: each operation moves it by the value of the entry it adds or removes.
-class WeeklyTotals {
-public:
-    // Far beyond any real use (one entry a week), small enough that the list stays responsive.
-    static constexpr std::size_t maxEntries = 1'000'000;
+// The weekly totals list: one score text a line, oldest first. The running total is kept beside
+// it and is never its sum: each operation moves the total by the value it adds or removes.
+using WeeklyTotalsList = std::vector<std::string>;
 
-    const std::vector<std::string>& entries() const { return entries_; }
-    std::int32_t runningTotal() const { return runningTotal_; }
+// Far beyond any real use (one entry a week), small enough that the list stays responsive.
+inline constexpr std::size_t maxWeeklyTotals = 1'000'000;
 
-    void setEntries(std::vector<std::string> entries) { entries_ = std::move(entries); }
-    void setRunningTotal(std::int32_t total) { runningTotal_ = total; }
+// Appends a week's score text and adds its score to the total. Throws, changing nothing,
+// "Unable to insert a line" when the list is full and "Integer overflow" when the total would
+// leave 32 bits.
+void addWeekTotal(WeeklyTotalsList& list, std::int32_t& runningTotal, std::string scoreText,
+                  std::int32_t score);
 
-    // Appends a week's score text and adds its score. Throws "Unable to insert a line" when the
-    // list is full and "Integer overflow" when the total would leave 32 bits; nothing changes then.
-    void addWeek(std::string scoreText, std::int32_t score);
+// Subtracts the entry's value from the total and removes the entry. Throws, changing nothing,
+// "List index out of bounds (i)" for an index outside the list, "'<text>' is not a valid
+// integer value" for an entry that is not an integer, or "Integer overflow".
+void removeWeekTotal(WeeklyTotalsList& list, std::int32_t& runningTotal, long long index);
 
-    // Subtracts the entry's value and removes it. Throws, changing nothing, for an index outside
-    // the list ("List index out of bounds (i)"), an entry that is not an integer, or overflow.
-    void removeEntry(long long index);
-
-    void clear();
-
-private:
-    std::vector<std::string> entries_;
-    std::int32_t runningTotal_ = 0;
-};
+void clearWeekTotals(WeeklyTotalsList& list, std::int32_t& runningTotal);
 
 } // namespace vimtally
