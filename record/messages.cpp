@@ -24,6 +24,16 @@ std::string listIndexOutOfBounds(long long index) {
     return "List index out of bounds (" + std::to_string(index) + ")";
 }
 
+std::string tooManySheetRows(std::string_view fileName, long long count, int max) {
+    return "Sheet file " + std::string(fileName) + " has too many rows (" + std::to_string(count) +
+           "; at most " + std::to_string(max) + ")";
+}
+
+std::string tooManySheetColumns(std::string_view fileName, long long count, int max) {
+    return "Sheet file " + std::string(fileName) + " has too many columns (" +
+           std::to_string(count) + "; at most " + std::to_string(max) + ")";
+}
+
 std::string notAValidInteger(std::string_view text) {
     return "'" + quoted(text) + "' is not a valid integer value";
 }

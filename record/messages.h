@@ -9,6 +9,9 @@ namespace vimtally::messages {
 std::string cannotOpenFile(std::string_view fileName);
 std::string cannotCreateFile(std::string_view fileName);
 std::string listIndexOutOfBounds(long long index);
+// A sheet file whose count is beyond what the program holds.
+std::string tooManySheetRows(std::string_view fileName, long long count, int max);
+std::string tooManySheetColumns(std::string_view fileName, long long count, int max);
 std::string notAValidInteger(std::string_view text);
 std::string cannotAccessUrl(std::string_view url);
 std::string protocolNotRecognised(std::string_view url);

@@ -1,1 +1,57 @@
 #include "storage/file_names.h"
+
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace vimtally {
+
+namespace {
+
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    return true;
+}
+
+bool entryExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+} // namespace
+
+std::optional<std::string> findFileName(std::string_view name) {
+    const std::string wanted(name);
+    // Only names of the current directory are matched; a path is taken as it is.
+    if (wanted.empty() || wanted.find('/') != std::string::npos)
+        return entryExists(wanted) ? std::optional(wanted) : std::nullopt;
+
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir("."), &::closedir);
+    if (!dir)
+        return entryExists(wanted) ? std::optional(wanted) : std::nullopt;
+
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view entryName = entry->d_name;
+        if (entryName == wanted)
+            return wanted;
+        // Directory order is arbitrary; the first name in byte order makes the choice stable.
+        if (equalsIgnoringCase(entryName, wanted) && (!best || entryName < *best))
+            best = std::string(entryName);
+    }
+    return best;
+}
+
+std::string fileNameToWrite(std::string_view name) {
+    return findFileName(name).value_or(std::string(name));
+}
+
+} // namespace vimtally

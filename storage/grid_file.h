@@ -14,8 +14,9 @@ inline constexpr int maxSheetCols = 100;
 // Fills the sheet from its file: row count, column count, then one comma-text line per row.
 // Fails with "Cannot open file", "'...' is not a valid integer value", "List index out of
 // bounds (n)" (n = the missing line's index = the file's line count), or a too-many message
-// for counts past the bounds (checked before anything of the sheet changes).
-// A load that fails part-way keeps the counts already set and the rows already read.
+// for a count past its bound (each count is checked before it is set, so a huge row count
+// leaves the sheet as it was). A load that fails part-way keeps the counts already set and the
+// rows already read.
 void loadGrid(Sheet& sheet, std::string_view fileName);
 
 // Writes the counts and every row, each line followed by CR LF.
