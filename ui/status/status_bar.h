@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class QSizeGrip;
+
+namespace vimtally {
+
+// A status bar of sunken panels side by side that can also carry child widgets, which the
+// owner places itself. The last panel runs on to the right end whatever its width says, and
+// a sizing grip sits at the right end.
+class StatusBar : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth NOTIFY borderWidthChanged)
+
+public:
+    explicit StatusBar(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+    void setPanelWidths(const QList<int>& widths);
+    QList<int> panelWidths() const { return m_widths; }
+    int panelCount() const { return int(m_widths.size()); }
+
+    // Setting the text a panel already shows changes nothing and repaints nothing.
+    void setPanelText(int index, const QString& text);
+    QString panelText(int index) const;
+
+    QRect panelRect(int index) const;
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+
+    // The space above and below the panels.
+    int borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(int width);
+
+signals:
+    void colorChanged(const QColor& color);
+    void borderWidthChanged(int width);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void placeSizeGrip();
+
+    QList<int> m_widths;
+    QList<QString> m_texts;
+    QColor m_color = QColor(192, 192, 192);
+    int m_borderWidth = 0;
+    QSizeGrip* m_sizeGrip = nullptr;
+};
+
+} // namespace vimtally
