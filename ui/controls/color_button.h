@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QPointer>
+
+class QShortcut;
+
+namespace vimtally {
+
+// A push button that draws its own face, bevel and caption from the colours it is given.
+// Any mouse button held on it shows it pressed; only the left button clicks. It is a
+// keyboard stop, but a mouse press leaves the keyboard focus where it was. Its "&" accelerator
+// clicks it from anywhere in its window while it is enabled, even when its page is hidden.
+class ColorButton : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(QColor faceColor READ faceColor WRITE setFaceColor NOTIFY faceColorChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
+    Q_PROPERTY(int bevelSize READ bevelSize WRITE setBevelSize NOTIFY bevelSizeChanged)
+
+public:
+    explicit ColorButton(QWidget* parent = nullptr);
+    ColorButton(const QString& text, QWidget* parent = nullptr);
+    ~ColorButton() override;
+
+    QColor faceColor() const { return m_faceColor; }
+    void setFaceColor(const QColor& color);
+    QColor lightShade() const { return m_lightShade; }
+    QColor darkShade() const { return m_darkShade; }
+
+    QColor textColor() const;
+    void setTextColor(const QColor& color);
+
+    int bevelSize() const { return m_bevelSize; }
+    void setBevelSize(int size);
+
+    // Hides QAbstractButton::setText so the window-wide accelerator follows the caption.
+    void setText(const QString& text);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void faceColorChanged(const QColor& color);
+    void textColorChanged(const QColor& color);
+    void bevelSizeChanged(int size);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void syncHiddenShortcut();
+    void activateFromHiddenShortcut();
+    QRect captionArea() const;
+    void drawCaption(QPainter& painter, const QColor& color, const QPoint& offset) const;
+
+    QColor m_faceColor;
+    QColor m_lightShade;
+    QColor m_darkShade;
+    int m_bevelSize = 4;
+    Qt::MouseButtons m_otherButtonsHeld;
+    bool m_leftHeld = false;
+    bool m_enterHeld = false;
+    // Qt only matches a widget's own shortcut while the widget is visible; this one, owned by
+    // the window, stands in for it while the button's page is hidden.
+    QPointer<QShortcut> m_hiddenShortcut;
+    mutable QSize m_cachedSizeHint;
+    mutable QString m_cachedSizeHintText;
+};
+
+} // namespace vimtally

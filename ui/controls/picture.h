@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace vimtally {
+
+// An image scaled to fill the widget's box exactly; its proportions are not kept.
+// The pictures built into the program are ":/pictures/backbend.jpg" and ":/pictures/leap.jpg".
+class Picture : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Picture(const QString& resourcePath, QWidget* parent = nullptr);
+
+    bool isNull() const { return m_image.isNull(); }
+    QSize imageSize() const { return m_image.size(); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_image;
+};
+
+} // namespace vimtally

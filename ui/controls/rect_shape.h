@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace vimtally {
+
+// A filled rectangle with a one-pixel outline along the edges of its box. It may be told to
+// keep filling its parent, as the page backgrounds do. It takes mouse input, so a tooltip
+// set on it shows.
+class RectShape : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY fillColorChanged)
+    Q_PROPERTY(
+        QColor outlineColor READ outlineColor WRITE setOutlineColor NOTIFY outlineColorChanged)
+    Q_PROPERTY(bool fillsParent READ fillsParent WRITE setFillsParent NOTIFY fillsParentChanged)
+
+public:
+    explicit RectShape(QWidget* parent = nullptr);
+
+    QColor fillColor() const { return m_fillColor; }
+    void setFillColor(const QColor& color);
+    QColor outlineColor() const { return m_outlineColor; }
+    void setOutlineColor(const QColor& color);
+
+    bool fillsParent() const { return m_fillsParent; }
+    void setFillsParent(bool fills);
+
+    QSize sizeHint() const override;
+
+signals:
+    void fillColorChanged(const QColor& color);
+    void outlineColorChanged(const QColor& color);
+    void fillsParentChanged(bool fills);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void watchParent();
+    void followParent();
+
+    QColor m_fillColor = Qt::white;
+    QColor m_outlineColor = Qt::black;
+    bool m_fillsParent = false;
+    QWidget* m_watchedParent = nullptr;
+};
+
+} // namespace vimtally
