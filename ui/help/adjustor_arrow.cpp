@@ -1,0 +1,88 @@
+#include "ui/help/adjustor_arrow.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <qdrawutil.h>
+
+namespace vimtally {
+
+AdjustorArrow::AdjustorArrow(Direction direction, QWidget* parent)
+    : QWidget(parent), m_direction(direction) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QSize AdjustorArrow::sizeHint() const {
+    return QSize(fontMetrics().horizontalAdvance(QLatin1Char('W')) + 2, fontMetrics().height());
+}
+
+void AdjustorArrow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    painter.fillRect(rect(), colours.color(QPalette::Button));
+    // Flat: an edge shows only while the pointer is over the enabled button or holds it down.
+    if (isEnabled() && (m_hovered || m_pressedButton != Qt::NoButton)) {
+        qDrawShadeRect(&painter, rect(), colours, m_pressedButton != Qt::NoButton, 1);
+    }
+
+    // A triangle 7 px wide and 4 px tall, the size of the 6-point symbol glyph it stands for.
+    const int halfWidth = 3;
+    const int tall = 4;
+    const int centreX = (width() - 1) / 2;
+    const int topY = (height() - tall) / 2;
+    QPolygon triangle;
+    if (m_direction == Direction::Up) {
+        triangle << QPoint(centreX, topY) << QPoint(centreX - halfWidth, topY + tall - 1)
+                 << QPoint(centreX + halfWidth, topY + tall - 1);
+    } else {
+        triangle << QPoint(centreX - halfWidth, topY) << QPoint(centreX + halfWidth, topY)
+                 << QPoint(centreX, topY + tall - 1);
+    }
+    const QColor ink = isEnabled() ? colours.color(QPalette::Active, QPalette::ButtonText)
+                                   : colours.color(QPalette::Disabled, QPalette::ButtonText);
+    painter.setPen(ink);
+    painter.setBrush(ink);
+    painter.drawPolygon(triangle);
+}
+
+void AdjustorArrow::mousePressEvent(QMouseEvent* event) {
+    if (m_pressedButton == Qt::NoButton) {
+        m_pressedButton = event->button();
+        update();
+    }
+    event->accept();
+}
+
+void AdjustorArrow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != m_pressedButton) {
+        event->accept();
+        return;
+    }
+    m_pressedButton = Qt::NoButton;
+    update();
+    event->accept();
+    if (isEnabled()) {
+        emit activated();
+    }
+}
+
+void AdjustorArrow::enterEvent(QEnterEvent* event) {
+    m_hovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void AdjustorArrow::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void AdjustorArrow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+        m_pressedButton = Qt::NoButton;
+    }
+    QWidget::changeEvent(event);
+}
+
+} // namespace vimtally

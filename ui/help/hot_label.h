@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+namespace vimtally {
+
+// A label showing an address, which it opens with the system's handler when clicked.
+class HotLabel : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+    Q_PROPERTY(
+        QFont highlightFont READ highlightFont WRITE setHighlightFont NOTIFY highlightFontChanged)
+    Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor NOTIFY
+                   highlightColorChanged)
+
+public:
+    explicit HotLabel(QWidget* parent = nullptr);
+
+    QString url() const { return m_url; }
+    // While validating, an address with an unknown protocol is refused: failed() is emitted and
+    // the old address stays.
+    void setUrl(const QString& url);
+
+    QFont highlightFont() const { return m_highlightFont; }
+    void setHighlightFont(const QFont& font);
+
+    QColor highlightColor() const { return m_highlightColor; }
+    void setHighlightColor(const QColor& color);
+
+    bool isValidating() const { return m_validating; }
+    // Switched off while the window is built; switching it on tests the address held.
+    void setValidating(bool validating);
+
+    // True for a web, secure web, mail, file or FTP address, in any letter case.
+    static bool hasKnownProtocol(const QString& url);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void urlChanged(const QString& url);
+    void highlightFontChanged(const QFont& font);
+    void highlightColorChanged(const QColor& color);
+    void failed(const QString& message);
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QFont shownFont() const;
+    void fitToText();
+    void reportUnknownProtocol(const QString& url);
+    void open();
+
+    QString m_url;
+    QFont m_highlightFont;
+    QColor m_highlightColor{128, 0, 0};
+    bool m_validating = true;
+    bool m_hovered = false;
+    bool m_pressed = false;
+};
+
+} // namespace vimtally

@@ -1,0 +1,215 @@
+#include "ui/help/scrolling_credits.h"
+
+#include "ui/help/help_markup.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace vimtally {
+namespace {
+
+constexpr int restingTop = 4;
+
+int heightOfA(const QFont& font) {
+    return QFontMetrics(font).boundingRect(QStringLiteral("A")).height();
+}
+
+} // namespace
+
+ScrollingCredits::ScrollingCredits(QWidget* parent) : QWidget(parent), m_stepTimer(this) {
+    // The frame is composed whole and covers every pixel, so Qt need not erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_creditsFont = font();
+    m_stepTimer.setTimerType(Qt::PreciseTimer);
+    m_stepTimer.setInterval(m_interval);
+    connect(&m_stepTimer, &QTimer::timeout, this, &ScrollingCredits::step);
+    layOutLines();
+}
+
+void ScrollingCredits::setCredits(const QStringList& lines) {
+    if (lines == m_credits) {
+        return;
+    }
+    m_credits = lines;
+    layOutLines();
+    redraw();
+}
+
+void ScrollingCredits::setCreditsFont(const QFont& font) {
+    if (font == m_creditsFont) {
+        return;
+    }
+    m_creditsFont = font;
+    layOutLines();
+    updateGeometry();
+    redraw();
+}
+
+void ScrollingCredits::setBackgroundColor(const QColor& color) {
+    if (color == m_backgroundColor) {
+        return;
+    }
+    m_backgroundColor = color;
+    redraw();
+    emit backgroundColorChanged(color);
+}
+
+void ScrollingCredits::setBorderColor(const QColor& color) {
+    if (color == m_borderColor) {
+        return;
+    }
+    m_borderColor = color;
+    redraw();
+    emit borderColorChanged(color);
+}
+
+void ScrollingCredits::setShowBorder(bool show) {
+    if (show == m_showBorder) {
+        return;
+    }
+    m_showBorder = show;
+    redraw();
+    emit showBorderChanged(show);
+}
+
+void ScrollingCredits::setAnimate(bool on) {
+    const bool changed = on != m_animate;
+    m_animate = on;
+    if (on) {
+        m_scrollOffset = height() + m_textLineHeight;
+        m_stepTimer.start(m_interval);
+    } else {
+        m_stepTimer.stop();
+    }
+    redraw();
+    if (changed) {
+        emit animateChanged(on);
+    }
+}
+
+void ScrollingCredits::setInterval(int milliseconds) {
+    if (milliseconds == m_interval || milliseconds < 1) {
+        return;
+    }
+    m_interval = milliseconds;
+    m_stepTimer.setInterval(milliseconds);
+    emit intervalChanged(milliseconds);
+}
+
+void ScrollingCredits::step() {
+    // Every line counts at the text font's height here, so the taller title line makes the last
+    // line still visible near the top when the new pass begins.
+    if (m_scrollOffset < -(int(m_lines.size()) * m_textLineHeight)) {
+        m_scrollOffset = height();
+    } else {
+        --m_scrollOffset;
+    }
+    redraw();
+}
+
+QSize ScrollingCredits::sizeHint() const {
+    int width = 0;
+    int height = 0;
+    for (const LineLayout& line : m_lines) {
+        width = std::max(width, line.width);
+        height += line.height;
+    }
+    return QSize(width + 2 * restingTop, height + 2 * restingTop);
+}
+
+int ScrollingCredits::pixelSizeForPoints(int points) {
+    return qRound(points * 96.0 / 72.0);
+}
+
+void ScrollingCredits::paintEvent(QPaintEvent* event) {
+    if (m_frame.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.drawImage(event->rect(), m_frame,
+                      QRectF(event->rect().topLeft() * m_frame.devicePixelRatio(),
+                             event->rect().size() * m_frame.devicePixelRatio()));
+}
+
+void ScrollingCredits::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    compose();
+}
+
+void ScrollingCredits::layOutLines() {
+    m_textLineHeight = heightOfA(m_creditsFont);
+    m_lines.clear();
+    m_lines.reserve(m_credits.size());
+    for (const QString& credit : m_credits) {
+        const HelpLineStyle style = parseHelpLine(credit);
+        LineLayout line;
+        line.font = m_creditsFont;
+        if (style.bold) {
+            line.font.setBold(true);
+        }
+        if (style.italic) {
+            line.font.setItalic(true);
+        }
+        if (style.underline) {
+            line.font.setUnderline(true);
+        }
+        if (style.pointSize) {
+            line.font.setPixelSize(pixelSizeForPoints(*style.pointSize));
+        }
+        line.color = style.color.value_or(m_textColor);
+        line.width = QFontMetrics(line.font).horizontalAdvance(style.text);
+        // Shaping once here keeps a scroll step down to drawing the visible lines.
+        line.text.setText(style.text);
+        line.text.setTextFormat(Qt::PlainText);
+        line.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        line.text.prepare(QTransform(), line.font);
+        line.height = heightOfA(line.font);
+        m_lines.push_back(std::move(line));
+    }
+}
+
+void ScrollingCredits::compose() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (pixels.isEmpty()) {
+        m_frame = QImage();
+        return;
+    }
+    if (m_frame.size() != pixels) {
+        m_frame = QImage(pixels, QImage::Format_RGB32);
+        m_frame.setDevicePixelRatio(ratio);
+    }
+    m_frame.fill(m_backgroundColor);
+
+    QPainter painter(&m_frame);
+    const int boxWidth = width();
+    const int boxHeight = height();
+    int top = m_animate ? m_scrollOffset : restingTop;
+    for (const LineLayout& line : m_lines) {
+        if (!m_animate || top + line.height > 0) {
+            if (!line.text.text().isEmpty()) {
+                painter.setFont(line.font);
+                painter.setPen(line.color);
+                painter.drawStaticText(boxWidth / 2 - line.width / 2, top, line.text);
+            }
+        }
+        top += line.height;
+        if (m_animate && top >= boxHeight) {
+            break;
+        }
+    }
+
+    if (m_showBorder) {
+        painter.setPen(m_borderColor);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(0, 0, boxWidth - 1, boxHeight - 1);
+    }
+}
+
+void ScrollingCredits::redraw() {
+    compose();
+    update();
+}
+
+} // namespace vimtally
