@@ -1,0 +1,631 @@
+#include "record/sheet.h"
+#include "record/sheet_rules.h"
+#include "ui/sheet/sheet_widget.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+using namespace vimtally;
+
+Q_DECLARE_METATYPE(vimtally::CellPos)
+
+namespace QTest {
+template <> char* toString(const CellPos& cell) {
+    return qstrdup(QByteArray("(") + QByteArray::number(cell.col) + ", " +
+                   QByteArray::number(cell.row) + ")");
+}
+} // namespace QTest
+
+namespace {
+
+const QColor lightColour(219, 226, 166);
+const QColor titleColour(207, 200, 124);
+
+QString buttonName(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return QStringLiteral("left");
+    case Qt::RightButton:
+        return QStringLiteral("right");
+    default:
+        return QStringLiteral("other");
+    }
+}
+
+// A parked healthy-food sheet in a window with one more control after it, wired as the main
+// window wires it: the select-cell handler marks while armed, a click shows the read-out and
+// parks, a release disarms. `log` records the events in the order they come.
+struct Harness {
+    explicit Harness(int rows = 101) {
+        sheet.setRowCount(rows);
+        parkSelection(sheet, healthyFood);
+        sheet.setSelectCellHandler([this](CellPos cell, bool& canSelect) {
+            log << QStringLiteral("select %1,%2").arg(cell.col).arg(cell.row);
+            if (armed)
+                sheet.setCell(cell.col, cell.row, std::string(mark));
+            canSelect = !refuseMoves;
+        });
+
+        widget = new SheetWidget(sheet, &window);
+        next = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(widget);
+        layout->addWidget(next);
+        widget->setFixedSize(839, 473);
+        widget->setColWidth(0, 300);
+        widget->setCellColor(lightColour);
+        widget->setTitleColor(titleColour);
+        QFont font(QStringLiteral("Arial Black"));
+        font.setPixelSize(16);
+        widget->setFont(font);
+
+        QObject::connect(widget, &SheetWidget::clicked, widget, [this] {
+            log << QStringLiteral("click");
+            readOut = readOutText(sheet.current());
+            parkSelection(sheet, healthyFood);
+        });
+        QObject::connect(widget, &SheetWidget::mousePressed, widget,
+                         [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
+                             log << QStringLiteral("down ") + buttonName(button);
+                         });
+        QObject::connect(widget, &SheetWidget::mouseReleased, widget,
+                         [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
+                             log << QStringLiteral("up ") + buttonName(button);
+                             armed = false;
+                         });
+        QObject::connect(widget, &SheetWidget::doubleClicked, widget,
+                         [this] { log << QStringLiteral("double"); });
+    }
+
+    [[nodiscard]] bool show() {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        widget->setFocus();
+        return QApplication::focusWidget() == widget;
+    }
+
+    QWidget* viewport() const { return widget->viewport(); }
+    QPoint centre(CellPos cell) const {
+        const QRect rect = widget->cellRect(cell);
+        if (rect.isEmpty())
+            qWarning("cell (%d, %d) is not in view", cell.col, cell.row);
+        return rect.center();
+    }
+    void press(CellPos cell, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(viewport(), button, {}, centre(cell));
+    }
+    void release(CellPos cell, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseRelease(viewport(), button, {}, centre(cell));
+    }
+    void click(CellPos cell, Qt::MouseButton button = Qt::LeftButton) {
+        press(cell, button);
+        release(cell, button);
+    }
+    std::vector<std::vector<std::string>> cells() const {
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < sheet.rowCount(); ++r)
+            rows.push_back(sheet.row(r));
+        return rows;
+    }
+    QString text(CellPos cell) const {
+        return QString::fromStdString(sheet.cell(cell.col, cell.row));
+    }
+    bool whollyInView(CellPos cell) const {
+        const QRect rect = widget->cellRect(cell);
+        return !rect.isEmpty() && viewport()->rect().contains(rect);
+    }
+
+    Sheet sheet;
+    QWidget window;
+    SheetWidget* widget = nullptr;
+    QLineEdit* next = nullptr;
+    bool armed = false;
+    bool refuseMoves = false;
+    std::string readOut = "before";
+    QStringList log;
+};
+
+const CellPos tueOfRow5{2, 5};
+const CellPos lastCell{7, 100};
+
+} // namespace
+
+class TestSheetWidget : public QObject {
+    Q_OBJECT
+
+private slots:
+    void armedPressMarksAndReleaseDisarms();
+    void disarmedPressShowsReadOutAndParks();
+    void samePressedCellMarksAgainAfterRearming();
+    void pressesThatMarkNothing_data();
+    void pressesThatMarkNothing();
+    void doubleClickMarksOnce();
+    void dragMarksOnlyThePressedCell();
+    void refusedMoveStaysParked();
+    void pressOnPartlyShownRowScrollsItIntoView();
+    void keyFromParked_data();
+    void keyFromParked();
+    void characterKeyTypesNowhere_data();
+    void characterKeyTypesNowhere();
+    void typingWhileHeldWritesTheCell();
+    void editorHandsNavigationToTheSheet();
+    void pressOnVisibleEditorGoesToTheEditor();
+    void rowCountChangeUnparksOntoLastCell();
+    void wheelScrollsWithoutMoving();
+    void scrollBarsOnlyWhereCellsDoNotFit_data();
+    void scrollBarsOnlyWhereCellsDoNotFit();
+    void highlightsOnlyWhenNotParked();
+};
+
+void TestSheetWidget::armedPressMarksAndReleaseDisarms() {
+    Harness h;
+    QVERIFY(h.show());
+    h.armed = true;
+
+    h.press(tueOfRow5);
+    QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
+    QCOMPARE(h.readOut, "Column 3,Row 6");
+    QVERIFY(h.sheet.isParked());
+    QVERIFY(h.armed);
+    QVERIFY(h.widget->isEditorVisible());
+    QCOMPARE(h.widget->editor()->geometry(), h.widget->cellRect(tueOfRow5));
+    QCOMPARE(h.widget->editor()->text(), QStringLiteral("Y"));
+    QCOMPARE(h.widget->editor()->selectedText(), QStringLiteral("Y"));
+    QCOMPARE(QApplication::focusWidget(), h.widget->editor());
+
+    h.release(tueOfRow5);
+    QVERIFY(!h.armed);
+    QVERIFY(!h.widget->isEditorVisible());
+    QCOMPARE(QApplication::focusWidget(), h.widget);
+    QCOMPARE(h.log, QStringList({"select 2,5", "click", "down left", "up left"}));
+
+    h.click({3, 5});
+    QCOMPARE(h.text({3, 5}), QString());
+    QCOMPARE(countMarks(h.sheet), 1);
+    QCOMPARE(h.readOut, "Column 4,Row 6");
+}
+
+void TestSheetWidget::disarmedPressShowsReadOutAndParks() {
+    Harness h;
+    QVERIFY(h.show());
+    const auto before = h.cells();
+
+    h.click({1, 2});
+    QCOMPARE(h.cells(), before);
+    QCOMPARE(h.readOut, "Column 2,Row 3");
+    QVERIFY(h.sheet.isParked());
+    QCOMPARE(h.log, QStringList({"select 1,2", "click", "down left", "up left"}));
+}
+
+void TestSheetWidget::samePressedCellMarksAgainAfterRearming() {
+    Harness h;
+    QVERIFY(h.show());
+    h.armed = true;
+    h.click(tueOfRow5);
+    QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
+    h.sheet.setCell(tueOfRow5.col, tueOfRow5.row, "");
+
+    h.armed = true;
+    h.log.clear();
+    h.click(tueOfRow5);
+    QCOMPARE(h.log, QStringList({"select 2,5", "click", "down left", "up left"}));
+    QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
+    QVERIFY(!h.armed);
+}
+
+void TestSheetWidget::pressesThatMarkNothing_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QStringList>("expectedLog");
+
+    const QStringList leftPress{"down left", "up left"};
+    QTest::newRow("day title") << 101 << "title row" << int(Qt::LeftButton) << leftPress;
+    QTest::newRow("item name") << 101 << "title column" << int(Qt::LeftButton) << leftPress;
+    QTest::newRow("right of the last column")
+        << 101 << "right of the sheet" << int(Qt::LeftButton) << leftPress;
+    QTest::newRow("below the last row")
+        << 10 << "below the sheet" << int(Qt::LeftButton) << leftPress;
+    QTest::newRow("right press on a day cell")
+        << 101 << "day cell" << int(Qt::RightButton) << QStringList({"down right", "up right"});
+    QTest::newRow("middle press on a day cell")
+        << 101 << "day cell" << int(Qt::MiddleButton) << QStringList({"down other", "up other"});
+}
+
+void TestSheetWidget::pressesThatMarkNothing() {
+    QFETCH(int, rows);
+    QFETCH(QString, where);
+    QFETCH(int, button);
+    QFETCH(QStringList, expectedLog);
+
+    Harness h(rows);
+    QVERIFY(h.show());
+    QPoint point;
+    if (where == "title row")
+        point = h.centre({3, 0});
+    else if (where == "title column")
+        point = h.centre({0, 5});
+    else if (where == "day cell")
+        point = h.centre(tueOfRow5);
+    else if (where == "right of the sheet")
+        point = h.widget->cellRect({7, 5}).topRight() + QPoint(5, 5);
+    else
+        point = h.widget->cellRect({3, rows - 1}).bottomLeft() + QPoint(5, 8);
+    QVERIFY(h.viewport()->rect().contains(point));
+
+    h.armed = true;
+    const auto before = h.cells();
+    const auto mouseButton = static_cast<Qt::MouseButton>(button);
+    QTest::mousePress(h.viewport(), mouseButton, {}, point);
+    QCOMPARE(QApplication::focusWidget(), h.widget);
+    QTest::mouseRelease(h.viewport(), mouseButton, {}, point);
+
+    QCOMPARE(h.log, expectedLog);
+    QCOMPARE(h.cells(), before);
+    QCOMPARE(h.readOut, "before");
+    QVERIFY(!h.armed);
+    QVERIFY(h.sheet.isParked());
+    QVERIFY(!h.widget->isEditorVisible());
+}
+
+void TestSheetWidget::doubleClickMarksOnce() {
+    Harness h;
+    QVERIFY(h.show());
+    h.armed = true;
+
+    const QPoint point = h.viewport()->mapTo(&h.window, h.centre(tueOfRow5));
+    QTest::mouseDClick(h.window.windowHandle(), Qt::LeftButton, {}, point);
+    QCOMPARE(countMarks(h.sheet), 1);
+    QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
+    QVERIFY(!h.armed);
+    QCOMPARE(h.log, QStringList({"select 2,5", "click", "down left", "up left", "double",
+                                 "down left", "up left"}));
+}
+
+void TestSheetWidget::dragMarksOnlyThePressedCell() {
+    Harness h;
+    QVERIFY(h.show());
+    h.armed = true;
+
+    h.press(tueOfRow5);
+    QTest::mouseMove(h.viewport(), h.centre({4, 6}));
+    QTest::mouseMove(h.viewport(), h.centre({5, 8}));
+    h.release({5, 8});
+
+    QCOMPARE(countMarks(h.sheet), 1);
+    QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
+    QCOMPARE(h.readOut, "Column 3,Row 6");
+    QCOMPARE(h.log, QStringList({"select 2,5", "click", "down left", "up left"}));
+}
+
+void TestSheetWidget::refusedMoveStaysParked() {
+    Harness h;
+    QVERIFY(h.show());
+    h.refuseMoves = true;
+
+    h.press(tueOfRow5);
+    QCOMPARE(h.sheet.current(), healthyFood.parkedCurrent);
+    QVERIFY(!h.widget->isEditorVisible());
+    h.release(tueOfRow5);
+    QCOMPARE(h.log, QStringList({"select 2,5", "click", "down left", "up left"}));
+}
+
+void TestSheetWidget::pressOnPartlyShownRowScrollsItIntoView() {
+    Harness h;
+    QVERIFY(h.show());
+    int row = 1;
+    while (h.whollyInView({1, row}))
+        ++row;
+    const QRect partly = h.widget->cellRect({1, row});
+    QVERIFY(!partly.isEmpty());
+    const QPoint point(partly.center().x(), h.viewport()->height() - 1);
+    QCOMPARE(h.widget->topRow(), 1);
+
+    QTest::mousePress(h.viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(h.readOut, readOutText({1, row}));
+    QVERIFY(h.whollyInView({1, row}));
+    QCOMPARE(h.widget->topRow(), 2);
+    QCOMPARE(h.widget->editor()->geometry(), h.widget->cellRect({1, row}));
+    QCOMPARE(h.widget->cellRect({1, 0}).top(), 0);
+    QVERIFY(h.widget->cellRect({1, 1}).isEmpty());
+    QTest::mouseRelease(h.viewport(), Qt::LeftButton, {}, point);
+}
+
+void TestSheetWidget::keyFromParked_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row"); // -1: the top row in view, -2: the last row wholly in view
+
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
+    QTest::newRow("tab") << int(Qt::Key_Tab) << none << 1 << 1;
+    QTest::newRow("ctrl+home") << int(Qt::Key_Home) << ctrl << 1 << 1;
+    QTest::newRow("home") << int(Qt::Key_Home) << none << 1 << 100;
+    QTest::newRow("ctrl+page up") << int(Qt::Key_PageUp) << ctrl << 7 << -1;
+    QTest::newRow("ctrl+page down") << int(Qt::Key_PageDown) << ctrl << 7 << -2;
+    QTest::newRow("down") << int(Qt::Key_Down) << none << 7 << 100;
+    QTest::newRow("up") << int(Qt::Key_Up) << none << 7 << 100;
+    QTest::newRow("left") << int(Qt::Key_Left) << none << 7 << 100;
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << none << 7 << 100;
+    QTest::newRow("end") << int(Qt::Key_End) << none << 7 << 100;
+    QTest::newRow("ctrl+end") << int(Qt::Key_End) << ctrl << 7 << 100;
+    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << shift << 7 << 100;
+    QTest::newRow("enter") << int(Qt::Key_Return) << none << 7 << 100;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << none << 7 << 100;
+    QTest::newRow("shift alone") << int(Qt::Key_Shift) << none << 7 << 100;
+    QTest::newRow("ctrl alone") << int(Qt::Key_Control) << none << 7 << 100;
+}
+
+void TestSheetWidget::keyFromParked() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, col);
+    QFETCH(int, row);
+
+    Harness h;
+    QVERIFY(h.show());
+    h.armed = true;
+    QStringList expectedLog;
+    if (modifiers != Qt::NoModifier) {
+        // Holding the modifier down is a key press of its own, and moves like any other key.
+        QTest::keyPress(h.window.windowHandle(),
+                        modifiers == Qt::ControlModifier ? Qt::Key_Control : Qt::Key_Shift);
+        expectedLog << "select 7,100"
+                    << "click";
+        QCOMPARE(h.log, expectedLog);
+    }
+    h.widget->verticalScrollBar()->setValue(40);
+    QCOMPARE(QApplication::focusWidget(), h.widget);
+    if (row == -1)
+        row = h.widget->topRow();
+    if (row == -2) {
+        row = h.widget->topRow();
+        while (h.whollyInView({col, row + 1}))
+            ++row;
+    }
+    const CellPos reached{col, row};
+    expectedLog << QStringLiteral("select %1,%2").arg(col).arg(row) << "click";
+
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    QCOMPARE(h.log, expectedLog);
+    QCOMPARE(h.text(reached), QStringLiteral("Y"));
+    QCOMPARE(h.readOut, readOutText(reached));
+    QVERIFY(h.armed);
+    QVERIFY(h.sheet.isParked());
+    QVERIFY(h.whollyInView(reached));
+    QVERIFY(h.widget->isEditorVisible());
+    QCOMPARE(h.widget->editor()->geometry(), h.widget->cellRect(reached));
+    QCOMPARE(QApplication::focusWidget(), h.widget->editor());
+
+    // Still armed, so the next key marks again.
+    QTest::keyClick(h.window.windowHandle(), Qt::Key_Tab);
+    QCOMPARE(h.text({1, 1}), QStringLiteral("Y"));
+    QCOMPARE(QApplication::focusWidget(), h.widget->editor());
+}
+
+void TestSheetWidget::characterKeyTypesNowhere_data() {
+    QTest::addColumn<int>("key");
+
+    QTest::newRow("letter") << int(Qt::Key_A);
+    QTest::newRow("digit") << int(Qt::Key_5);
+    QTest::newRow("space") << int(Qt::Key_Space);
+    QTest::newRow("punctuation") << int(Qt::Key_Period);
+    QTest::newRow("backspace") << int(Qt::Key_Backspace);
+}
+
+void TestSheetWidget::characterKeyTypesNowhere() {
+    QFETCH(int, key);
+
+    Harness h;
+    QVERIFY(h.show());
+    h.sheet.setCell(lastCell.col, lastCell.row, "x");
+    const auto before = h.cells();
+
+    QTest::keyClick(h.window.windowHandle(), static_cast<Qt::Key>(key));
+    QCOMPARE(h.cells(), before);
+    QCOMPARE(h.readOut, "Column 8,Row 101");
+    QCOMPARE(h.log, QStringList({"select 7,100", "click"}));
+    QVERIFY(!h.widget->isEditorVisible());
+    QCOMPARE(QApplication::focusWidget(), h.widget);
+
+    h.armed = true;
+    QTest::keyClick(h.window.windowHandle(), static_cast<Qt::Key>(key));
+    QCOMPARE(h.text(lastCell), QStringLiteral("Y"));
+    QCOMPARE(countMarks(h.sheet), 1);
+    QVERIFY(h.armed);
+}
+
+void TestSheetWidget::typingWhileHeldWritesTheCell() {
+    Harness h;
+    QVERIFY(h.show());
+    const CellPos cell{3, 7};
+    h.sheet.setCell(cell.col, cell.row, "abc");
+
+    h.press(cell);
+    QCOMPARE(h.widget->editor()->selectedText(), QStringLiteral("abc"));
+    QTest::keyClicks(h.widget->editor(), QStringLiteral("Y"));
+    QCOMPARE(h.text(cell), QStringLiteral("Y"));
+    h.release(cell);
+
+    QCOMPARE(h.text(cell), QStringLiteral("Y"));
+    QCOMPARE(countMarks(h.sheet), 1);
+    QVERIFY(!h.widget->isEditorVisible());
+}
+
+void TestSheetWidget::editorHandsNavigationToTheSheet() {
+    Harness h;
+    QVERIFY(h.show());
+    QTest::keyClick(h.widget, Qt::Key_Escape);
+    QLineEdit* editor = h.widget->editor();
+    QCOMPARE(QApplication::focusWidget(), editor);
+
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    QCOMPARE(h.text(lastCell), QStringLiteral("ab"));
+    h.log.clear();
+
+    // Keys that edit stay in the editor and do not reach the sheet.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QCOMPARE(editor->cursorPosition(), 0);
+    QVERIFY(h.log.isEmpty());
+    QCOMPARE(h.text(lastCell), QStringLiteral("ab"));
+
+    // Home with the caret at the start is a move from the parked sheet.
+    QTest::keyClick(editor, Qt::Key_Home);
+    QCOMPARE(h.log, QStringList({"select 1,100", "click"}));
+    QCOMPARE(h.readOut, "Column 2,Row 101");
+    QCOMPARE(editor->geometry(), h.widget->cellRect({1, 100}));
+
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(h.readOut, "Column 2,Row 2");
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(h.readOut, "Column 8,Row 101");
+    QCOMPARE(QApplication::focusWidget(), editor);
+}
+
+void TestSheetWidget::pressOnVisibleEditorGoesToTheEditor() {
+    Harness h;
+    QVERIFY(h.show());
+    QTest::keyClick(h.widget, Qt::Key_Escape);
+    QVERIFY(h.widget->isEditorVisible());
+    h.armed = true;
+    h.log.clear();
+    const auto before = h.cells();
+
+    const QPoint onEditor = h.viewport()->mapTo(&h.window, h.centre(lastCell));
+    QTest::mouseClick(h.window.windowHandle(), Qt::LeftButton, {}, onEditor);
+    QVERIFY(h.log.isEmpty());
+    QVERIFY(h.armed);
+    QCOMPARE(h.cells(), before);
+    QVERIFY(h.widget->isEditorVisible());
+    QCOMPARE(QApplication::focusWidget(), h.widget->editor());
+}
+
+void TestSheetWidget::rowCountChangeUnparksOntoLastCell() {
+    Harness h;
+    QVERIFY(h.show());
+    h.sheet.setRowCount(100);
+    parkSelection(h.sheet, healthyFood);
+    const int rangeBefore = h.widget->verticalScrollBar()->maximum();
+    h.log.clear();
+
+    h.sheet.setRowCount(101);
+    QCOMPARE(h.log, QStringList({"select 7,100"}));
+    QCOMPARE(h.sheet.current(), lastCell);
+    QCOMPARE(h.widget->verticalScrollBar()->maximum(), rangeBefore + 1);
+
+    h.widget->verticalScrollBar()->setValue(h.widget->verticalScrollBar()->maximum());
+    h.armed = true;
+    h.log.clear();
+    h.click(lastCell);
+    QCOMPARE(h.log, QStringList({"click", "down left", "up left"}));
+    QCOMPARE(h.text(lastCell), QString());
+    QCOMPARE(h.readOut, "Column 8,Row 101");
+    QVERIFY(h.sheet.isParked());
+    QVERIFY(!h.armed);
+
+    h.armed = true;
+    h.click(lastCell);
+    QCOMPARE(h.text(lastCell), QStringLiteral("Y"));
+}
+
+void TestSheetWidget::wheelScrollsWithoutMoving() {
+    Harness h;
+    QVERIFY(h.show());
+    QTest::keyClick(h.widget, Qt::Key_Escape);
+    QVERIFY(h.widget->isEditorVisible());
+    h.armed = true;
+    h.log.clear();
+    const int topBefore = h.widget->topRow();
+
+    const QPointF at = h.centre({3, 90});
+    QWheelEvent wheel(at, h.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(h.viewport(), &wheel);
+
+    QVERIFY(h.widget->topRow() < topBefore);
+    QVERIFY(h.log.isEmpty());
+    QVERIFY(h.sheet.isParked());
+    QVERIFY(h.armed);
+    QCOMPARE(countMarks(h.sheet), 0);
+    QVERIFY(!h.widget->isEditorVisible());
+    QCOMPARE(QApplication::focusWidget(), h.widget);
+}
+
+void TestSheetWidget::scrollBarsOnlyWhereCellsDoNotFit_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("dayColWidth");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("horizontal");
+
+    QTest::newRow("the window's sheet") << 101 << 70 << true << false;
+    QTest::newRow("everything fits") << 10 << 70 << false << false;
+    QTest::newRow("too wide and too long") << 101 << 100 << true << true;
+}
+
+void TestSheetWidget::scrollBarsOnlyWhereCellsDoNotFit() {
+    QFETCH(int, rows);
+    QFETCH(int, dayColWidth);
+    QFETCH(bool, vertical);
+    QFETCH(bool, horizontal);
+
+    Harness h(rows);
+    for (int col = 1; col < h.sheet.colCount(); ++col)
+        h.widget->setColWidth(col, dayColWidth);
+    QVERIFY(h.show());
+    QCOMPARE(h.widget->verticalScrollBar()->isVisible(), vertical);
+    QCOMPARE(h.widget->horizontalScrollBar()->isVisible(), horizontal);
+}
+
+void TestSheetWidget::highlightsOnlyWhenNotParked() {
+    Harness h;
+    QVERIFY(h.show());
+    const CellPos inside{3, 4};
+    const CellPos current{4, 5};
+    auto pixel = [&](CellPos cell, QPoint offset) {
+        const QImage image = h.viewport()->grab().toImage();
+        return QColor(image.pixel(h.widget->cellRect(cell).topLeft() + offset));
+    };
+    auto focusMarked = [&](CellPos cell) {
+        const QImage image = h.viewport()->grab().toImage();
+        const QRect rect = h.widget->cellRect(cell);
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (QColor(image.pixel(x, rect.top() + 1)) != lightColour)
+                return true;
+        return false;
+    };
+    const QPoint awayFromText(5, 5);
+
+    QCOMPARE(pixel({3, 0}, awayFromText), titleColour);
+    QCOMPARE(pixel({0, 4}, awayFromText), titleColour);
+    QCOMPARE(pixel(inside, QPoint(h.widget->colWidth(3), 5)), h.widget->lineColor());
+    QCOMPARE(pixel(inside, awayFromText), lightColour);
+    QVERIFY(!focusMarked(current));
+
+    h.sheet.setSelection({2, 3}, current);
+    QCOMPARE(pixel(inside, awayFromText), h.widget->palette().color(QPalette::Highlight));
+    QCOMPARE(pixel(current, awayFromText), lightColour);
+    QVERIFY(focusMarked(current));
+    QCOMPARE(pixel({0, 4}, awayFromText), titleColour);
+
+    h.click(inside);
+    QVERIFY(h.sheet.isParked());
+    QCOMPARE(pixel(inside, awayFromText), lightColour);
+    QVERIFY(!focusMarked(current));
+    QVERIFY(!focusMarked(inside));
+}
+
+QTEST_MAIN(TestSheetWidget)
+#include "tst_sheet_widget.moc"

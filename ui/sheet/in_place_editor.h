@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace vimtally {
+
+// The line editor that sits on a sheet's current cell. The keys that move between cells are
+// handed to the sheet; every other key edits, and none travels on to the sheet by being ignored.
+class InPlaceEditor : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit InPlaceEditor(QWidget* parent = nullptr);
+
+signals:
+    void keyHandedOver(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace vimtally

@@ -1,0 +1,336 @@
+#include "ui/sheet/sheet_widget.h"
+
+#include "ui/sheet/in_place_editor.h"
+#include "ui/sheet/sheet_keys.h"
+#include "ui/text_codec.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace vimtally {
+
+SheetWidget::SheetWidget(Sheet& sheet, QWidget* parent)
+    : QAbstractScrollArea(parent), sheet_(sheet), editor_(new InPlaceEditor(viewport())),
+      titleColor_(palette().color(QPalette::Button)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    editor_->hide();
+    setEditorColor();
+    connect(editor_, &QLineEdit::textEdited, this, &SheetWidget::storeEditorText);
+    connect(editor_, &InPlaceEditor::keyHandedOver, this, &SheetWidget::moveByKey);
+    sheet_.setListener(this);
+    layout_.setShape(sheet_.colCount(), sheet_.rowCount(), sheet_.fixedCols(), sheet_.fixedRows());
+    layout_.setViewSize(viewport()->size());
+    updateScrollBars();
+}
+
+SheetWidget::~SheetWidget() {
+    sheet_.setListener(nullptr);
+}
+
+void SheetWidget::setCellColor(const QColor& color) {
+    if (color == cellColor_)
+        return;
+    cellColor_ = color;
+    setEditorColor();
+    viewport()->update();
+    emit cellColorChanged(color);
+}
+
+void SheetWidget::setTitleColor(const QColor& color) {
+    if (color == titleColor_)
+        return;
+    titleColor_ = color;
+    viewport()->update();
+    emit titleColorChanged(color);
+}
+
+void SheetWidget::setDefaultColWidth(int width) {
+    if (width == layout_.defaultColWidth())
+        return;
+    layout_.setDefaultColWidth(width);
+    layoutChanged();
+    emit defaultColWidthChanged(layout_.defaultColWidth());
+}
+
+void SheetWidget::setColWidth(int col, int width) {
+    if (width == layout_.colWidth(col))
+        return;
+    layout_.setColWidth(col, width);
+    layoutChanged();
+}
+
+void SheetWidget::setRowHeight(int height) {
+    if (height == layout_.rowHeight())
+        return;
+    layout_.setRowHeight(height);
+    layoutChanged();
+    emit rowHeightChanged(layout_.rowHeight());
+}
+
+void SheetWidget::setEditorColor() {
+    // The editor sits on a cell and should look like one.
+    QPalette palette = editor_->palette();
+    palette.setColor(QPalette::Base, cellColor_);
+    editor_->setPalette(palette);
+}
+
+bool SheetWidget::isEditorVisible() const {
+    return !editor_->isHidden();
+}
+
+QLineEdit* SheetWidget::editor() const {
+    return editor_;
+}
+
+QSize SheetWidget::sizeHint() const {
+    // All columns, and the title row with up to sixteen rows below it.
+    const int frame = 2 * frameWidth();
+    const int rows = std::min(sheet_.rowCount(), sheet_.fixedRows() + 16);
+    const int height = rows * (layout_.rowHeight() + SheetLayout::lineWidth);
+    return {layout_.extent().width() + frame + verticalScrollBar()->sizeHint().width(),
+            height + frame};
+}
+
+bool SheetWidget::event(QEvent* event) {
+    // Tab moves between cells here, never to the next control.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void SheetWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const QRect damaged = event->rect();
+    painter.fillRect(damaged, cellColor_);
+    for (int row : layout_.visibleRows()) {
+        for (int col : layout_.visibleCols()) {
+            const QRect withLines = layout_.cellRectWithLines({col, row});
+            if (!withLines.intersects(damaged))
+                continue;
+            painter.fillRect(withLines, lineColor_);
+            drawCell(painter, {col, row}, layout_.cellRect({col, row}));
+        }
+    }
+}
+
+void SheetWidget::drawCell(QPainter& painter, CellPos cell, const QRect& rect) {
+    const CellPos anchor = sheet_.anchor();
+    const CellPos current = sheet_.current();
+    const bool title = sheet_.isTitleCell(cell);
+    const bool selected = !title && !sheet_.isParked() && cell != current &&
+                          cell.col >= std::min(anchor.col, current.col) &&
+                          cell.col <= std::max(anchor.col, current.col) &&
+                          cell.row >= std::min(anchor.row, current.row) &&
+                          cell.row <= std::max(anchor.row, current.row);
+    const QColor fill = title      ? titleColor_
+                        : selected ? palette().color(QPalette::Highlight)
+                                   : cellColor_;
+    const QColor ink = palette().color(selected ? QPalette::HighlightedText : QPalette::WindowText);
+    painter.fillRect(rect, fill);
+    painter.setPen(ink);
+    // No Qt::TextShowMnemonic, so "&" is drawn as itself.
+    painter.drawText(rect.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextSingleLine,
+                     displayText(sheet_.cell(cell.col, cell.row)));
+    if (cell == current && !title) {
+        painter.setPen(QPen(ink, 1, Qt::DotLine));
+        painter.drawRect(rect.adjusted(1, 1, -2, -2));
+    }
+}
+
+void SheetWidget::resizeEvent(QResizeEvent*) {
+    layout_.setViewSize(viewport()->size());
+    updateScrollBars();
+    if (isEditorVisible()) {
+        const QRect rect = layout_.cellRect(editorCell_);
+        if (rect.isEmpty())
+            hideEditor();
+        else
+            editor_->setGeometry(rect);
+    }
+}
+
+void SheetWidget::scrollContentsBy(int, int) {
+    syncViewPosition();
+    hideEditor();
+    viewport()->update();
+}
+
+void SheetWidget::mousePressEvent(QMouseEvent* event) {
+    hideEditor();
+    setFocus(Qt::MouseFocusReason);
+    const CellPos cell = layout_.cellAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && isDayCell(cell)) {
+        if (cell == sheet_.current())
+            placeEditor();
+        else
+            moveTo(cell, true);
+        emit clicked();
+    }
+    emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
+    event->accept();
+}
+
+void SheetWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Only the left button's second press is a double-click; the others press again.
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    hideEditor();
+    setFocus(Qt::MouseFocusReason);
+    emit doubleClicked();
+    emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
+    event->accept();
+}
+
+void SheetWidget::mouseMoveEvent(QMouseEvent* event) {
+    // Dragging selects nothing more than the pressed cell.
+    event->accept();
+}
+
+void SheetWidget::mouseReleaseEvent(QMouseEvent* event) {
+    placeEditor();
+    emit mouseReleased(event->button(), event->modifiers(), event->position().toPoint());
+    event->accept();
+}
+
+void SheetWidget::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    moveByKey(event->key(), event->modifiers());
+    // The character itself goes nowhere: placing the editor again on the parked sheet hides it.
+    if (typesCharacter(event->key(), event->text()))
+        placeEditor();
+}
+
+void SheetWidget::moveByKey(int key, Qt::KeyboardModifiers modifiers) {
+    const KeyView view{layout_.topRow(), layout_.lastRowInView(), layout_.rowsInView()};
+    const CellPos target = keyTarget(sheet_, sheet_.current(), key, modifiers, view);
+    moveTo(target, !modifiers.testFlag(Qt::ShiftModifier));
+    emit clicked();
+}
+
+bool SheetWidget::isDayCell(CellPos cell) const {
+    return sheet_.contains(cell) && !sheet_.isTitleCell(cell);
+}
+
+void SheetWidget::moveTo(CellPos cell, bool moveAnchor) {
+    if (cell == sheet_.current() || sheet_.raiseSelectCell(cell)) {
+        sheet_.setSelection(moveAnchor ? cell : sheet_.anchor(), cell);
+        scrollToShow(cell);
+    }
+    placeEditor();
+}
+
+void SheetWidget::scrollToShow(CellPos cell) {
+    verticalScrollBar()->setValue(layout_.topRowShowing(cell.row));
+    horizontalScrollBar()->setValue(layout_.leftColShowing(cell.col));
+}
+
+void SheetWidget::placeEditor() {
+    const CellPos cell = sheet_.current();
+    const QRect rect = sheet_.contains(cell) ? layout_.cellRect(cell) : QRect();
+    if (rect.isEmpty()) {
+        hideEditor();
+        return;
+    }
+    editorCell_ = cell;
+    editor_->setGeometry(rect);
+    editor_->setText(displayText(sheet_.cell(cell.col, cell.row)));
+    editor_->selectAll();
+    editor_->show();
+    editor_->setFocus(Qt::OtherFocusReason);
+}
+
+void SheetWidget::hideEditor() {
+    if (editor_->isHidden())
+        return;
+    // Taken first, or hiding the editor would pass the focus to the next control.
+    if (window()->focusWidget() == editor_)
+        setFocus(Qt::OtherFocusReason);
+    editor_->hide();
+    editorCell_ = {-1, -1};
+}
+
+void SheetWidget::storeEditorText(const QString& text) {
+    sheet_.setCell(editorCell_.col, editorCell_.row, storedBytes(text));
+}
+
+void SheetWidget::layoutChanged() {
+    updateScrollBars();
+    if (isEditorVisible()) {
+        const QRect rect = layout_.cellRect(editorCell_);
+        if (rect.isEmpty())
+            hideEditor();
+        else
+            editor_->setGeometry(rect);
+    }
+    viewport()->update();
+}
+
+void SheetWidget::updateScrollBars() {
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(sheet_.fixedRows(), layout_.maxTopRow());
+    vertical->setPageStep(layout_.rowsInView());
+    vertical->setSingleStep(1);
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(sheet_.fixedCols(), layout_.maxLeftCol());
+    horizontal->setPageStep(layout_.colsInView());
+    horizontal->setSingleStep(1);
+    syncViewPosition();
+}
+
+void SheetWidget::syncViewPosition() {
+    layout_.setTopRow(verticalScrollBar()->value());
+    layout_.setLeftCol(horizontalScrollBar()->value());
+}
+
+QRect SheetWidget::rangeRect(CellPos a, CellPos b) const {
+    const int firstCol = std::max(0, std::min(a.col, b.col));
+    const int lastCol = std::min(sheet_.colCount() - 1, std::max(a.col, b.col));
+    const int firstRow = std::max(0, std::min(a.row, b.row));
+    const int lastRow = std::min(sheet_.rowCount() - 1, std::max(a.row, b.row));
+    QRect rect;
+    if (firstCol > lastCol || firstRow > lastRow)
+        return rect;
+    for (int row : layout_.visibleRows()) {
+        if (row < firstRow || row > lastRow)
+            continue;
+        for (int col : layout_.visibleCols())
+            if (col >= firstCol && col <= lastCol)
+                rect |= layout_.cellRectWithLines({col, row});
+    }
+    return rect;
+}
+
+void SheetWidget::cellChanged(CellPos cell) {
+    viewport()->update(layout_.cellRectWithLines(cell));
+    if (isEditorVisible() && cell == editorCell_) {
+        const std::string& text = sheet_.cell(cell.col, cell.row);
+        if (storedBytes(editor_->text()) != text)
+            editor_->setText(displayText(text));
+    }
+}
+
+void SheetWidget::shapeChanged() {
+    layout_.setShape(sheet_.colCount(), sheet_.rowCount(), sheet_.fixedCols(), sheet_.fixedRows());
+    if (!sheet_.contains(editorCell_))
+        hideEditor();
+    layoutChanged();
+}
+
+void SheetWidget::selectionChanged(CellPos oldAnchor, CellPos oldCurrent) {
+    viewport()->update(rangeRect(oldAnchor, oldCurrent));
+    viewport()->update(rangeRect(sheet_.anchor(), sheet_.current()));
+}
+
+} // namespace vimtally

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "record/sheet.h"
+#include "ui/sheet/sheet_layout.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+
+class QLineEdit;
+
+namespace vimtally {
+
+class InPlaceEditor;
+
+// A view of a sheet it does not own: draws the cells with the title row and column frozen, and
+// turns mouse and key input into the sheet's select-cell event and its own click, mouse and
+// double-click signals, in the order the marking protocol relies on.
+class SheetWidget : public QAbstractScrollArea, private SheetListener {
+    Q_OBJECT
+    Q_PROPERTY(QColor cellColor READ cellColor WRITE setCellColor NOTIFY cellColorChanged)
+    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor NOTIFY titleColorChanged)
+    Q_PROPERTY(int defaultColWidth READ defaultColWidth WRITE setDefaultColWidth NOTIFY
+                   defaultColWidthChanged)
+    Q_PROPERTY(int rowHeight READ rowHeight WRITE setRowHeight NOTIFY rowHeightChanged)
+
+public:
+    explicit SheetWidget(Sheet& sheet, QWidget* parent = nullptr);
+    ~SheetWidget() override;
+
+    Sheet& sheet() { return sheet_; }
+
+    QColor cellColor() const { return cellColor_; }
+    void setCellColor(const QColor& color);
+    // The colour of the title row and column.
+    QColor titleColor() const { return titleColor_; }
+    void setTitleColor(const QColor& color);
+    QColor lineColor() const { return lineColor_; }
+
+    int defaultColWidth() const { return layout_.defaultColWidth(); }
+    // Gives the width to every column.
+    void setDefaultColWidth(int width);
+    int colWidth(int col) const { return layout_.colWidth(col); }
+    void setColWidth(int col, int width);
+    int rowHeight() const { return layout_.rowHeight(); }
+    void setRowHeight(int height);
+
+    // In viewport coordinates; empty when the cell is not in view.
+    QRect cellRect(CellPos cell) const { return layout_.cellRect(cell); }
+    int topRow() const { return layout_.topRow(); }
+    int leftCol() const { return layout_.leftCol(); }
+
+    bool isEditorVisible() const;
+    QLineEdit* editor() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void clicked();
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void doubleClicked();
+
+    void cellColorChanged(const QColor& color);
+    void titleColorChanged(const QColor& color);
+    void defaultColWidthChanged(int width);
+    void rowHeightChanged(int height);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void cellChanged(CellPos cell) override;
+    void shapeChanged() override;
+    void selectionChanged(CellPos oldAnchor, CellPos oldCurrent) override;
+
+    bool isDayCell(CellPos cell) const;
+    // Raises select-cell when the cell is not the current one; on consent makes it current,
+    // scrolls it into view and places the editor.
+    void moveTo(CellPos cell, bool moveAnchor);
+    void moveByKey(int key, Qt::KeyboardModifiers modifiers);
+    void scrollToShow(CellPos cell);
+    // Shows the editor on the current cell, or hides it when that cell is out of the sheet.
+    void placeEditor();
+    void hideEditor();
+    void layoutChanged();
+    void updateScrollBars();
+    void syncViewPosition();
+    QRect rangeRect(CellPos a, CellPos b) const;
+    void drawCell(QPainter& painter, CellPos cell, const QRect& rect);
+    void storeEditorText(const QString& text);
+    void setEditorColor();
+
+    Sheet& sheet_;
+    SheetLayout layout_;
+    InPlaceEditor* editor_;
+    CellPos editorCell_{-1, -1};
+    QColor cellColor_ = Qt::white;
+    QColor titleColor_;
+    QColor lineColor_{64, 64, 64};
+};
+
+} // namespace vimtally
