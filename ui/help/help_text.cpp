@@ -1,5 +1,7 @@
 #include "ui/help/help_text.h"
 
+#include <iterator>
+
 namespace vimtally {
 namespace {
 

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace vimtally {
 namespace {
@@ -33,6 +34,7 @@ void ScrollingCredits::setCredits(const QStringList& lines) {
     }
     m_credits = lines;
     layOutLines();
+    updateGeometry();
     redraw();
 }
 
@@ -138,35 +140,56 @@ void ScrollingCredits::resizeEvent(QResizeEvent* event) {
 }
 
 void ScrollingCredits::layOutLines() {
+    m_linesPixelRatio = devicePixelRatioF();
     m_textLineHeight = heightOfA(m_creditsFont);
     m_lines.clear();
     m_lines.reserve(m_credits.size());
     for (const QString& credit : m_credits) {
         const HelpLineStyle style = parseHelpLine(credit);
-        LineLayout line;
-        line.font = m_creditsFont;
+        QFont font = m_creditsFont;
         if (style.bold) {
-            line.font.setBold(true);
+            font.setBold(true);
         }
         if (style.italic) {
-            line.font.setItalic(true);
+            font.setItalic(true);
         }
         if (style.underline) {
-            line.font.setUnderline(true);
+            font.setUnderline(true);
         }
         if (style.pointSize) {
-            line.font.setPixelSize(pixelSizeForPoints(*style.pointSize));
+            font.setPixelSize(pixelSizeForPoints(*style.pointSize));
         }
-        line.color = style.color.value_or(m_textColor);
-        line.width = QFontMetrics(line.font).horizontalAdvance(style.text);
-        // Shaping once here keeps a scroll step down to drawing the visible lines.
-        line.text.setText(style.text);
-        line.text.setTextFormat(Qt::PlainText);
-        line.text.setPerformanceHint(QStaticText::AggressiveCaching);
-        line.text.prepare(QTransform(), line.font);
-        line.height = heightOfA(line.font);
+        LineLayout line;
+        line.width = QFontMetrics(font).horizontalAdvance(style.text);
+        line.height = heightOfA(font);
+        if (!style.text.isEmpty()) {
+            line.ink = drawInk(style.text, font, style.color.value_or(m_textColor),
+                               m_linesPixelRatio, &line.inkOrigin);
+        }
         m_lines.push_back(std::move(line));
     }
+}
+
+// Shaping and rasterising text is the costly part of a frame, so each line is drawn once here
+// and a scroll step only blends the visible lines' images.
+QImage ScrollingCredits::drawInk(const QString& text, const QFont& font, const QColor& color,
+                                 qreal pixelRatio, QPoint* origin) {
+    const QFontMetrics metrics(font);
+    // The glyphs may reach beyond the advance and the line box (italic overhang, accents), and
+    // smoothing adds a pixel; the image covers all of it.
+    const QRect inkBox = metrics.tightBoundingRect(text).translated(0, metrics.ascent());
+    const QRect lineBox(0, 0, metrics.horizontalAdvance(text), metrics.height());
+    const QRect area = inkBox.united(lineBox).adjusted(-2, -2, 2, 2);
+    *origin = area.topLeft();
+
+    QImage image(area.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(-area.left(), metrics.ascent() - area.top(), text);
+    return image;
 }
 
 void ScrollingCredits::compose() {
@@ -180,6 +203,9 @@ void ScrollingCredits::compose() {
         m_frame = QImage(pixels, QImage::Format_RGB32);
         m_frame.setDevicePixelRatio(ratio);
     }
+    if (!qFuzzyCompare(m_linesPixelRatio, ratio)) {
+        layOutLines();
+    }
     m_frame.fill(m_backgroundColor);
 
     QPainter painter(&m_frame);
@@ -188,10 +214,9 @@ void ScrollingCredits::compose() {
     int top = m_animate ? m_scrollOffset : restingTop;
     for (const LineLayout& line : m_lines) {
         if (!m_animate || top + line.height > 0) {
-            if (!line.text.text().isEmpty()) {
-                painter.setFont(line.font);
-                painter.setPen(line.color);
-                painter.drawStaticText(boxWidth / 2 - line.width / 2, top, line.text);
+            if (!line.ink.isNull()) {
+                painter.drawImage(QPoint(boxWidth / 2 - line.width / 2, top) + line.inkOrigin,
+                                  line.ink);
             }
         }
         top += line.height;

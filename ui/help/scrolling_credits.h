@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
-#include <QStaticText>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -73,14 +72,15 @@ protected:
 
 private:
     struct LineLayout {
-        QStaticText text;
-        QFont font;
-        QColor color;
+        QImage ink;       // the line's text, drawn once on a transparent image
+        QPoint inkOrigin; // where the image goes relative to the line's left edge and top
         int width = 0;
         int height = 0;
     };
 
     void layOutLines();
+    static QImage drawInk(const QString& text, const QFont& font, const QColor& color,
+                          qreal pixelRatio, QPoint* origin);
     void compose();
     void redraw();
 
@@ -95,6 +95,7 @@ private:
     int m_scrollOffset = 0;
     int m_textLineHeight = 0;
     std::vector<LineLayout> m_lines;
+    qreal m_linesPixelRatio = 1.0;
     QImage m_frame;
     QTimer m_stepTimer;
 };
