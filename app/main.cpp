@@ -1,6 +1,30 @@
+#include "app/clock.h"
+#include "app/main_window.h"
+#include "app/quit_signals.h"
+#include "ui/status/fonts.h"
+
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char** argv) {
+    // A file-size limit then fails the write (and the old file stays) instead of killing us.
+    std::signal(SIGXFSZ, SIG_IGN);
+    vimtally::QuitOnSignals::installHandlers();
+
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Vimtally"));
+    vimtally::installFontSubstitutes();
+    vimtally::QuitOnSignals quitOnSignals;
+
+    const vimtally::Clock clock;
+    int status = 0;
+    {
+        vimtally::TForm1 window(clock); // builds the controls and runs the start-up
+        quitOnSignals.setWindow(&window);
+        if (!quitOnSignals.requested()) {
+            window.show();
+            status = QApplication::exec();
+        }
+    } // destroying the window runs the shut-down
+    return status;
 }

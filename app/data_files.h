@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <string_view>
+
+namespace vimtally {
+
+// The eight data files, by what they hold.
+enum class DataFile {
+    IndulgeSheet,
+    HealthSheet,
+    ExerciseSheet,
+    ExerciseItems,
+    RunningTotal,
+    HealthItems,
+    IndulgeItems,
+    WeeklyTotals,
+};
+inline constexpr std::size_t dataFileCount = 8;
+
+// Which files start-up read completely. At exit a file that exists but was not read is left
+// untouched, so a failed start-up never overwrites stored data with what it never loaded.
+class LoadedFiles {
+public:
+    void markLoaded(DataFile file) { loaded_.set(static_cast<std::size_t>(file)); }
+    bool isLoaded(DataFile file) const { return loaded_.test(static_cast<std::size_t>(file)); }
+    // Writing is allowed for a file that was read, or that does not exist yet.
+    bool mayWrite(DataFile file, std::string_view name) const;
+
+private:
+    std::bitset<dataFileCount> loaded_;
+};
+
+} // namespace vimtally

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace vimtally {
+
+// Shows a failure's message: caption "Vimtally", an error icon, one OK button, the message with
+// a full stop added by the usual rule. Tests replace the box with a recorder of the text shown.
+void showErrorBox(std::string_view message);
+
+using ErrorBoxHandler = std::function<void(const std::string& shownText)>;
+void setErrorBoxHandler(ErrorBoxHandler handler); // an empty handler restores the real box
+
+// Runs one handler step so that no failure crosses the event loop: an Error, a failed
+// allocation or any other exception ends the step and is shown in the error box.
+template <class Step> void guarded(Step&& step) {
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        showErrorBox("Out of memory");
+    } catch (const std::exception& error) {
+        showErrorBox(error.what());
+    }
+}
+
+} // namespace vimtally

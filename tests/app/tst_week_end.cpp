@@ -1,0 +1,272 @@
+#include "record/sheet.h"
+#include "ui/controls/color_button.h"
+#include "ui/controls/outlined_label.h"
+#include "ui/sheet/sheet_widget.h"
+#include "ui/status/clickable_label.h"
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QListView>
+
+using namespace vimtally;
+using vimtally::testing::WindowFixture;
+
+namespace {
+
+using Cells = QList<QPair<QPoint, QByteArray>>; // (column, row) and the text put there
+
+Sheet& sheetOf(const SheetPage& page) {
+    return page.grid->sheet();
+}
+
+void put(Sheet& sheet, const Cells& cells) {
+    for (const auto& [at, text] : cells)
+        sheet.setCell(at.x(), at.y(), text.toStdString());
+}
+
+QStringList entries(const TForm1& window) {
+    QStringList list;
+    for (const std::string& entry : window.weeklyTotals())
+        list << QString::fromStdString(entry);
+    return list;
+}
+
+void click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void selectEntry(const TForm1& window, int row) {
+    QListView* keeper = window.configurePage().keeper;
+    keeper->selectionModel()->select(keeper->model()->index(row, 0),
+                                     QItemSelectionModel::ClearAndSelect);
+}
+
+} // namespace
+
+class WeekEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void calculateScoresTheWeek_data();
+    void calculateScoresTheWeek();
+    void buttonsFollowTheirStateMachine();
+    void deleteKeyRemovesTheSelectedWeek_data();
+    void deleteKeyRemovesTheSelectedWeek();
+    void clearEmptiesListAndTotal();
+    void calculateEnabledAgainAddsTheSameWeekTwice();
+    void altCCalculatesFromAnyPage();
+    void aWholeWeekIsWrittenAtExit();
+};
+
+void WeekEndTest::calculateScoresTheWeek_data() {
+    QTest::addColumn<Cells>("health");
+    QTest::addColumn<Cells>("indulge");
+    QTest::addColumn<Cells>("exercise");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("added");
+
+    const Cells none;
+    QTest::newRow("no marks") << none << none << none << "000000" << false;
+    QTest::newRow("60 - 60") << Cells{{{1, 1}, "Y"}, {{2, 2}, "Y"}}
+                             << Cells{{{1, 1}, "Y"}, {{3, 1}, "Y"}, {{7, 100}, "Y"}} << none
+                             << "000000" << false;
+    QTest::newRow("two indulgences")
+        << none << Cells{{{1, 1}, "Y"}, {{2, 1}, "Y"}} << none << "-000040" << false;
+    QTest::newRow("one mark each") << Cells{{{1, 1}, "Y"}} << Cells{{{4, 4}, "Y"}}
+                                   << Cells{{{7, 100}, "Y"}} << "000060" << true;
+    QTest::newRow("near misses count nothing")
+        << Cells{{{1, 1}, "y"}, {{2, 1}, "Y "}, {{3, 1}, " Y"}, {{4, 1}, "Yes"}, {{5, 1}, "YY"}}
+        << none << Cells{{{1, 1}, "Y"}} << "000050" << true;
+    QTest::newRow("title cells count")
+        << Cells{{{0, 3}, "Y"}, {{2, 0}, "Y"}} << none << none << "000060" << true;
+}
+
+void WeekEndTest::calculateScoresTheWeek() {
+    QFETCH(Cells, health);
+    QFETCH(Cells, indulge);
+    QFETCH(Cells, exercise);
+    QFETCH(QString, shown);
+    QFETCH(bool, added);
+
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start(QDate(2026, 12, 20)); // a Sunday
+    put(sheetOf(window.healthPage()), health);
+    put(sheetOf(window.indulgePage()), indulge);
+    put(sheetOf(window.exercisePage()), exercise);
+
+    click(window.mainPage().totalise);
+    QCOMPARE(window.mainPage().Gcap->text(), shown);
+    const QStringList expected =
+        added ? QStringList{"000100", "000150", shown} : QStringList{"000100", "000150"};
+    QCOMPARE(entries(window), expected);
+    QCOMPARE(window.fields().runningTotal, 400 + (added ? shown.toInt() : 0));
+    QVERIFY(!window.mainPage().totalise->isEnabled());
+    QVERIFY(window.mainPage().erase1->isEnabled());
+
+    // Delete empties exactly the marks; everything else survives, title cells included.
+    click(window.mainPage().erase1);
+    QCOMPARE(window.mainPage().Gcap->text(), QStringLiteral("000000"));
+    for (const auto* page : {&window.healthPage(), &window.indulgePage(), &window.exercisePage()})
+        for (int col = 0; col < 8; ++col)
+            for (int row = 0; row < 101; ++row)
+                QVERIFY(sheetOf(*page).cell(col, row) != "Y");
+    for (const auto& [at, text] : health)
+        if (text != "Y")
+            QCOMPARE(sheetOf(window.healthPage()).cell(at.x(), at.y()), text.toStdString());
+    QCOMPARE(entries(window), expected);
+}
+
+void WeekEndTest::buttonsFollowTheirStateMachine() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start(QDate(2026, 12, 17)); // a Thursday: both off
+    ColorButton* calculate = window.mainPage().totalise;
+    ColorButton* erase = window.mainPage().erase1;
+    auto state = [&] { return QPair<bool, bool>(calculate->isEnabled(), erase->isEnabled()); };
+    using State = QPair<bool, bool>;
+    QCOMPARE(state(), State(false, false));
+
+    click(calculate); // disabled: nothing happens
+    QCOMPARE(window.mainPage().Gcap->text(), QStringLiteral("000000"));
+
+    QTest::mouseDClick(window.statusStrip().SHOWDAY, Qt::LeftButton);
+    QCOMPARE(state(), State(true, true));
+    sheetOf(window.healthPage()).setCell(1, 1, "Y");
+    click(erase); // Delete before Calculate: marks gone, nothing added
+    QCOMPARE(state(), State(true, false));
+    QCOMPARE(sheetOf(window.healthPage()).cell(1, 1), std::string());
+    click(calculate);
+    QCOMPARE(window.mainPage().Gcap->text(), QStringLiteral("000000"));
+    QCOMPARE(entries(window).size(), 2);
+    QCOMPARE(state(), State(false, true));
+    click(erase);
+    QCOMPARE(state(), State(false, false));
+    QTest::mouseDClick(window.statusStrip().SHOWDAY, Qt::LeftButton);
+    click(calculate);
+    QCOMPARE(state(), State(false, true));
+}
+
+void WeekEndTest::deleteKeyRemovesTheSelectedWeek_data() {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QByteArray>("total");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("runcap");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("400 - 150") << QByteArray("000150\r\n") << QByteArray("400") << 0 << "000250"
+                               << "";
+    QTest::newRow("100 - 150") << QByteArray("000150\r\n") << QByteArray("100") << 0 << "-000050"
+                               << "";
+    QTest::newRow("removing a negative entry")
+        << QByteArray("-000020\r\n") << QByteArray("400") << 0 << "000420"
+        << "";
+    QTest::newRow("leading spaces") << QByteArray("  42\r\n") << QByteArray("50") << 0 << "000008"
+                                    << "";
+    QTest::newRow("list and total disagree")
+        << QByteArray("000100\r\n000200\r\n") << QByteArray("50") << 1 << "-000150"
+        << "";
+    QTest::newRow("trailing space") << QByteArray("42 \r\n") << QByteArray("400") << 0 << "000400"
+                                    << "'42 ' is not a valid integer value.";
+    QTest::newRow("empty entry") << QByteArray("\r\n") << QByteArray("400") << 0 << "000400"
+                                 << "'' is not a valid integer value.";
+    QTest::newRow("nothing selected")
+        << QByteArray("000150\r\n") << QByteArray("400") << -1 << "000400"
+        << "List index out of bounds (-1)";
+    QTest::newRow("empty list") << QByteArray() << QByteArray("400") << -1 << "000400"
+                                << "List index out of bounds (-1)";
+}
+
+void WeekEndTest::deleteKeyRemovesTheSelectedWeek() {
+    QFETCH(QByteArray, list);
+    QFETCH(QByteArray, total);
+    QFETCH(int, selected);
+    QFETCH(QString, runcap);
+    QFETCH(QString, error);
+
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    fixture.writeFile("cfig.vtz", list);
+    fixture.writeFile("tot.cfg", total);
+    TForm1& window = fixture.start();
+    const auto before = window.weeklyTotals();
+    if (selected >= 0)
+        selectEntry(window, selected);
+    QListView* keeper = window.configurePage().keeper;
+    QTest::keyClick(keeper, Qt::Key_Delete, Qt::ShiftModifier);
+
+    QCOMPARE(window.configurePage().runcap->text(), runcap);
+    QCOMPARE(QString::fromStdString(fixture.lastError()), error);
+    if (error.isEmpty()) {
+        QCOMPARE(window.weeklyTotals().size(), before.size() - 1);
+        QVERIFY(keeper->selectionModel()->selectedIndexes().isEmpty());
+        // Pressed again straight after: nothing is selected any more.
+        QTest::keyClick(keeper, Qt::Key_Delete);
+        QCOMPARE(fixture.lastError(), std::string("List index out of bounds (-1)"));
+    } else {
+        QCOMPARE(window.weeklyTotals(), before);
+    }
+}
+
+void WeekEndTest::clearEmptiesListAndTotal() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start();
+    for (int twice = 0; twice < 2; ++twice) {
+        window.configurePage().WeeklyListClear1->trigger();
+        QVERIFY(window.weeklyTotals().empty());
+        QCOMPARE(window.configurePage().runcap->text(), QStringLiteral("000000"));
+    }
+    QVERIFY(fixture.errors.empty());
+    fixture.stop();
+    QCOMPARE(fixture.readFile("cfig.vtz"), QByteArray());
+    QCOMPARE(fixture.readFile("tot.cfg"), QByteArray("0\r\n"));
+}
+
+void WeekEndTest::calculateEnabledAgainAddsTheSameWeekTwice() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start(QDate(2026, 12, 20));
+    sheetOf(window.exercisePage()).setCell(3, 3, "Y");
+    click(window.mainPage().totalise);
+    QTest::mouseDClick(window.statusStrip().SHOWDAY, Qt::LeftButton);
+    click(window.mainPage().totalise);
+    QCOMPARE(entries(window), (QStringList{"000100", "000150", "000050", "000050"}));
+    QCOMPARE(window.configurePage().runcap->text(), QStringLiteral("000500"));
+}
+
+void WeekEndTest::altCCalculatesFromAnyPage() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start(QDate(2026, 12, 20));
+    window.activateWindow();
+    window.tabber()->setCurrentIndex(4);
+    sheetOf(window.healthPage()).setCell(1, 1, "Y");
+    QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(window.mainPage().Gcap->text(), QStringLiteral("000030"));
+    QVERIFY(!window.mainPage().totalise->isEnabled());
+    QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier); // disabled now: nothing more
+    QCOMPARE(entries(window).size(), 3);
+}
+
+void WeekEndTest::aWholeWeekIsWrittenAtExit() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start(QDate(2026, 12, 20));
+    sheetOf(window.healthPage()).setCell(1, 2, "Y");
+    sheetOf(window.healthPage()).setCell(2, 2, "y");
+    sheetOf(window.exercisePage()).setCell(7, 1, "Y");
+    click(window.mainPage().totalise);
+    click(window.mainPage().erase1);
+    fixture.stop();
+    QVERIFY(fixture.errors.empty());
+    QCOMPARE(fixture.readFile("cfig.vtz"), QByteArray("000100\r\n000150\r\n000080\r\n"));
+    QCOMPARE(fixture.readFile("tot.cfg"), QByteArray("480\r\n"));
+    const QList<QByteArray> health = fixture.readFile("hfood.txt").split('\n');
+    QCOMPARE(health.at(4), QByteArray("\"Runner Beans\",,y,\" \",\" \",\" \",\" \",\r"));
+    QVERIFY(!fixture.readFile("EXEsave.txt").contains("Y"));
+}
+
+QTEST_MAIN(WeekEndTest)
+#include "tst_week_end.moc"

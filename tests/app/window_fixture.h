@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/clock.h"
+#include "app/error_box.h"
+#include "app/main_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vimtally::testing {
+
+// A fresh data folder as the current directory, an error box that records instead of waiting
+// for a click, and a clock set to a known day.
+class WindowFixture {
+public:
+    WindowFixture() : previous_(QDir::currentPath()) {
+        QDir::setCurrent(dir_.path());
+        setErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
+    }
+    ~WindowFixture() {
+        window.reset();
+        setErrorBoxHandler({});
+        QDir::setCurrent(previous_);
+    }
+
+    // 2026-12-16 is a Wednesday.
+    TForm1& start(QDate day = QDate(2026, 12, 16), bool show = true) {
+        clock.set(QDateTime(day, QTime(16, 5, 7)));
+        window = std::make_unique<TForm1>(clock);
+        if (show) {
+            window->show();
+            QTest::qWait(0);
+        }
+        return *window;
+    }
+    void stop() { window.reset(); }
+
+    static void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray readFile(const QString& name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // A full set of data files, as a week in use leaves them.
+    static void writeStandardFiles() {
+        QByteArray sheet = "101\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
+        for (int row = 1; row < 101; ++row)
+            sheet += ",,,,,,,\r\n";
+        for (const char* name : {"indsave.txt", "hfood.txt", "EXEsave.txt"})
+            writeFile(QString::fromLatin1(name), sheet);
+        writeFile("mem1.txt", "Salmon\r\nCauliflower\r\n\r\nRunner Beans\r\n");
+        writeFile("mem2.txt", "\r\nCake\r\nBeer\r\n");
+        writeFile("mem3.txt", "\r\nSwimming\r\nCycling\r\n");
+        writeFile("tot.cfg", "400\r\n");
+        writeFile("cfig.vtz", "000100\r\n000150\r\n");
+    }
+
+    std::string lastError() const { return errors.empty() ? std::string() : errors.back(); }
+
+    FixedClock clock{QDateTime()};
+    std::vector<std::string> errors;
+    std::unique_ptr<TForm1> window;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+} // namespace vimtally::testing

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "storage/text_lines.h"
+
+#include <QPlainTextEdit>
+
+namespace vimtally {
+
+// A memo of text lines held as bytes. Lines nobody edits are given back byte for byte; once the
+// user edits, the typed text is taken (stored as UTF-8).
+class LineEditor : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    // Lines longer than this are beyond what the editor holds: they are shown cut, and the
+    // editor turns read-only so that the stored bytes go back unchanged.
+    static constexpr std::size_t maxLineBytes = 4095;
+
+    explicit LineEditor(QWidget* parent = nullptr);
+
+    void setTextLines(TextLines lines);
+    TextLines textLines() const;
+
+private:
+    TextLines loaded_;
+    bool edited_ = false;
+};
+
+} // namespace vimtally
