@@ -26,7 +26,8 @@ std::vector<std::string> sortItemLines(std::vector<std::string> lines) {
     keys.reserve(lines.size());
     blank.reserve(lines.size());
     for (const std::string& line : lines) {
-        keys.push_back(collator.sortKey(displayText(line)));
+        // Folded first: the C locale's collation would otherwise tell "a" from "A".
+        keys.push_back(collator.sortKey(displayText(line).toCaseFolded()));
         blank.push_back(isBlank(line));
     }
 

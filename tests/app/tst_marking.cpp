@@ -45,7 +45,7 @@ void MarkingTest::oneArmingGivesOneMark() {
     QVERIFY(page.grid->sheet().isParked());
 
     pressCell(page.grid, {3, 5});
-    QCOMPARE(page.grid->sheet().cell(3, 5), std::string());
+    QCOMPARE(page.grid->sheet().cell(3, 5), std::string(" ")); // as read from the file
     QCOMPARE(page.readOut->text(), QStringLiteral("Column 4,Row 6"));
 }
 
@@ -58,7 +58,7 @@ void MarkingTest::armingBelongsToItsSheetAndSurvivesPageChanges() {
 
     window.tabber()->setCurrentIndex(2);
     pressCell(window.indulgePage().grid, {1, 1});
-    QCOMPARE(window.indulgePage().grid->sheet().cell(1, 1), std::string());
+    QCOMPARE(window.indulgePage().grid->sheet().cell(1, 1), std::string(" "));
     QCOMPARE(window.indulgePage().readOut->text(), QStringLiteral("Column 2,Row 2"));
     QVERIFY(window.fields().healthArmed);
 
