@@ -1,0 +1,225 @@
+#include "ui/controls/bevel_frame.h"
+#include "ui/controls/color_button.h"
+#include "ui/controls/outlined_label.h"
+#include "ui/controls/picture.h"
+#include "ui/controls/rect_shape.h"
+#include "ui/help/adjustor.h"
+#include "ui/help/hot_label.h"
+#include "ui/help/scrolling_credits.h"
+#include "ui/sheet/sheet_widget.h"
+#include "ui/status/status_bar.h"
+#include "window_fixture.h"
+
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+
+using namespace vimtally;
+using vimtally::testing::WindowFixture;
+
+namespace {
+
+const QColor lightColour(219, 226, 166);
+const QColor titleColour(207, 200, 124);
+
+void clickTab(const TForm1& window, int index) {
+    QTabBar* bar = window.tabber()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+} // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mainPageItemsAreCentredOnTheWindow_data();
+    void mainPageItemsAreCentredOnTheWindow();
+    void heightAloneMovesNothing();
+    void startupStylesTheNamedControls();
+    void pagesStandInTheirOrder();
+    void pageChangeSetsCaptionAndHint_data();
+    void pageChangeSetsCaptionAndHint();
+    void helpPageRestartsTheTextEachVisit();
+    void clockWritesDateAndTimeEachSecond();
+    void speedAdjustorSetsTheScrollInterval();
+};
+
+// W is the window's outer width; every width is halved on its own before the subtraction, and
+// nothing clamps an edge that falls off the page.
+void LayoutTest::mainPageItemsAreCentredOnTheWindow_data() {
+    QTest::addColumn<int>("outerWidth");
+    QTest::addColumn<int>("surround");
+    QTest::addColumn<int>("title");
+    QTest::addColumn<int>("gcap");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("image1");
+    QTest::addColumn<int>("image2");
+    QTest::newRow("design width") << 1185 << 328 << 412 << 476 << 448 << 35 << 877;
+    QTest::newRow("odd widths") << 1001 << 236 << 320 << 384 << 356 << -57 << 785;
+    QTest::newRow("narrow") << 400 << -64 << 20 << 84 << 56 << -357 << 485;
+}
+
+void LayoutTest::mainPageItemsAreCentredOnTheWindow() {
+    QFETCH(int, outerWidth);
+    QFETCH(int, surround);
+    QFETCH(int, title);
+    QFETCH(int, gcap);
+    QFETCH(int, buttons);
+    QFETCH(int, image1);
+    QFETCH(int, image2);
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start();
+    const int frame = window.frameGeometry().width() - window.width();
+    window.resize(outerWidth - frame, window.height());
+    QCOMPARE(window.frameGeometry().width(), outerWidth);
+
+    const MainPage& page = window.mainPage();
+    QCOMPARE(page.surround->x(), surround);
+    QCOMPARE(page.title->x(), title);
+    QCOMPARE(page.Gcap->x(), gcap);
+    QCOMPARE(page.totalise->x(), buttons);
+    QCOMPARE(page.erase1->x(), buttons);
+    QCOMPARE(page.PJHotLabel1->x(), outerWidth / 2 - page.PJHotLabel1->width() / 2);
+    QCOMPARE(page.Image1->x(), image1);
+    QCOMPARE(page.Image2->x(), image2);
+}
+
+void LayoutTest::heightAloneMovesNothing() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start();
+    const MainPage& page = window.mainPage();
+    const QList<QWidget*> items = {page.surround, page.title,       page.Gcap,   page.totalise,
+                                   page.erase1,   page.PJHotLabel1, page.Image1, page.Image2};
+    QList<QPoint> before;
+    for (QWidget* item : items)
+        before << item->pos();
+    window.resize(window.width(), 400);
+    for (int i = 0; i < items.size(); ++i)
+        QCOMPARE(items[i]->pos(), before[i]);
+    QCOMPARE(window.statusStrip().stat->geometry(), QRect(0, 352, window.width(), 48));
+}
+
+void LayoutTest::startupStylesTheNamedControls() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start();
+    QCOMPARE(window.mainPage().title->fontColor(), lightColour);
+    QCOMPARE(window.mainPage().Gcap->fontColor(), QColor(Qt::yellow));
+    QCOMPARE(window.mainPage().surround->color(), lightColour);
+    QCOMPARE(window.mainPage().surround->highlightShade(), QColor(255, 255, 230));
+    QCOMPARE(window.mainPage().totalise->faceColor(), lightColour);
+    QCOMPARE(window.mainPage().erase1->faceColor(), lightColour);
+    QCOMPARE(window.statusStrip().stat->color(), lightColour);
+    for (const SheetPage* page :
+         {&window.healthPage(), &window.indulgePage(), &window.exercisePage()}) {
+        QCOMPARE(page->grid->cellColor(), lightColour);
+        QCOMPARE(page->grid->titleColor(), titleColour);
+        QCOMPARE(page->grid->colWidth(0), 300);
+        QCOMPARE(page->grid->colWidth(1), 70);
+        QCOMPARE(page->armButton->width(), page->grid->width());
+        QCOMPARE(page->armButton->faceColor(), QColor(128, 0, 0));
+        QCOMPARE(page->background->fillColor(), lightColour);
+        QCOMPARE(page->panel->fillColor(), QColor(Qt::black));
+    }
+    QCOMPARE(window.configurePage().Shape6->fillColor(), lightColour);
+    QCOMPARE(window.configurePage().Shape5->fillColor(), QColor(Qt::black));
+    QCOMPARE(window.helpPage().spdshape->fillColor(), lightColour);
+}
+
+void LayoutTest::pagesStandInTheirOrder() {
+    WindowFixture fixture;
+    TForm1& window = fixture.start();
+    QStringList labels;
+    for (int i = 0; i < window.tabber()->count(); ++i)
+        labels << window.tabber()->tabText(i);
+    QCOMPARE(labels, (QStringList{"Main", "Healthy Food", "Indulgences", "Exercises", "Configure",
+                                  "Help"}));
+    QCOMPARE(window.size(), TForm1::clientSize);
+    QCOMPARE(window.tabber()->geometry(), QRect(0, 0, 1169, 605));
+    QCOMPARE(window.statusStrip().stat->geometry(), QRect(0, 605, 1169, 48));
+    QCOMPARE(window.healthPage().grid->geometry(), QRect(2, 0, 839, 473));
+    QCOMPARE(window.healthPage().armButton->x(), 6);
+    QCOMPARE(window.indulgePage().armButton->x(), 2);
+    QCOMPARE(window.helpPage().helper->geometry(), QRect(9, 8, 833, 550));
+    QCOMPARE(window.helpPage().twist->geometry(), QRect(962, 248, 65, 57));
+}
+
+void LayoutTest::pageChangeSetsCaptionAndHint_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("Healthy Food") << 1 << "Vimtally <Healthy Food>"
+                                  << "30 Points are Scored for Each Healthy Food Choice";
+    QTest::newRow("Indulgences") << 2 << "Vimtally <Indulgences>"
+                                 << "20 Points are Deducted for Each Indulgence";
+    QTest::newRow("Exercises") << 3 << "Vimtally <Exercises>"
+                               << "50 Points are Scored for Each Exercise Taken";
+    QTest::newRow("Configure") << 4 << "Vimtally <Configure>"
+                               << "Use Configure Page to Add or Subtract Items";
+    QTest::newRow("Help") << 5 << "Vimtally <Help>"
+                          << "Scrolling Help Page";
+}
+
+void LayoutTest::pageChangeSetsCaptionAndHint() {
+    QFETCH(int, page);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start();
+    clickTab(window, page);
+    QCOMPARE(window.windowTitle(), caption);
+    QCOMPARE(window.statusStrip().statcap->text(), hint);
+    QCOMPARE(window.helpPage().helper->animate(), page == 5);
+
+    clickTab(window, 0);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Vimtally <Main Screen>"));
+    QCOMPARE(window.statusStrip().statcap->text(),
+             QStringLiteral("Calculate/Delete Buttons are Available at end of Week"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Vimtally"));
+}
+
+void LayoutTest::helpPageRestartsTheTextEachVisit() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start();
+    ScrollingCredits* helper = window.helpPage().helper;
+    clickTab(window, 5);
+    const int start = helper->scrollOffset();
+    QCOMPARE(start, helper->height() + helper->textLineHeight());
+    for (int i = 0; i < 30; ++i)
+        helper->step();
+    clickTab(window, 5); // its own tab again: no page change, no restart
+    QCOMPARE(helper->scrollOffset(), start - 30);
+    clickTab(window, 0);
+    QVERIFY(helper->animate()); // nothing stops it
+    clickTab(window, 5);
+    QCOMPARE(helper->scrollOffset(), start);
+}
+
+void LayoutTest::clockWritesDateAndTimeEachSecond() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start();
+    const StatusBar* bar = window.statusStrip().stat;
+    QCOMPARE(bar->panelText(1), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->panelText(2).isEmpty(), 3000);
+    QVERIFY(bar->panelText(1).startsWith(QStringLiteral("   ")));
+    QVERIFY(bar->panelText(1).contains(QStringLiteral("16")));
+    QCOMPARE(bar->panelText(2).trimmed(), QStringLiteral("16:05:07"));
+}
+
+void LayoutTest::speedAdjustorSetsTheScrollInterval() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start();
+    QCOMPARE(window.helpPage().helper->interval(), 10);
+    window.helpPage().twist->requestPosition(70);
+    QCOMPARE(window.helpPage().helper->interval(), 70);
+}
+
+QTEST_MAIN(LayoutTest)
+#include "tst_layout.moc"
