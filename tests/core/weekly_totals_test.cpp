@@ -1,0 +1,113 @@
+#include "record/error.h"
+#include "record/weekly_totals.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+using vimtally::WeeklyTotalsList;
+
+struct RemoveCase {
+    const char* name;
+    std::int32_t total;
+    std::string entry;
+    std::int32_t totalAfter;
+};
+
+void PrintTo(const RemoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RemoveWeekTotal : public ::testing::TestWithParam<RemoveCase> {};
+
+TEST_P(RemoveWeekTotal, SubtractsTheEntryValue) {
+    const auto& c = GetParam();
+    WeeklyTotalsList list = {"000100", c.entry, "000300"};
+    std::int32_t total = c.total;
+    vimtally::removeWeekTotal(list, total, 1);
+    EXPECT_EQ(total, c.totalAfter);
+    EXPECT_EQ(list, (WeeklyTotalsList{"000100", "000300"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoveWeekTotal,
+                         ::testing::Values(RemoveCase{"Usual", 400, "000150", 250},
+                                           RemoveCase{"BelowZero", 100, "000150", -50},
+                                           RemoveCase{"NegativeEntry", 0, "-000020", 20},
+                                           RemoveCase{"LeadingSpaces", 50, "  42", 8},
+                                           RemoveCase{"HexEntry", 16, "$10", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FailCase {
+    const char* name;
+    WeeklyTotalsList list;
+    std::int32_t total;
+    long long index;
+    std::string message;
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RemoveWeekTotalFails : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(RemoveWeekTotalFails, ChangingNothing) {
+    const auto& c = GetParam();
+    WeeklyTotalsList list = c.list;
+    std::int32_t total = c.total;
+    try {
+        vimtally::removeWeekTotal(list, total, c.index);
+        FAIL() << "no error";
+    } catch (const vimtally::Error& error) {
+        EXPECT_EQ(std::string(error.what()), c.message);
+    }
+    EXPECT_EQ(list, c.list);
+    EXPECT_EQ(total, c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoveWeekTotalFails,
+    ::testing::Values(
+        FailCase{"NoneSelected", {"000150"}, 150, -1, "List index out of bounds (-1)"},
+        FailCase{"EmptyList", {}, 0, -1, "List index out of bounds (-1)"},
+        FailCase{"PastTheEnd", {"000150"}, 150, 1, "List index out of bounds (1)"},
+        FailCase{"TrailingSpace", {"42 "}, 42, 0, "'42 ' is not a valid integer value"},
+        FailCase{"EmptyEntry", {""}, 0, 0, "'' is not a valid integer value"},
+        FailCase{"Word", {"week"}, 0, 0, "'week' is not a valid integer value"},
+        FailCase{"Overflow",
+                 {"000150"},
+                 std::numeric_limits<std::int32_t>::min() + 10,
+                 0,
+                 "Integer overflow"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AddWeekTotal, AppendsAndRaisesTheTotal) {
+    WeeklyTotalsList list;
+    std::int32_t total = 50;
+    vimtally::addWeekTotal(list, total, "000150", 150);
+    vimtally::addWeekTotal(list, total, "000030", 30);
+    EXPECT_EQ(list, (WeeklyTotalsList{"000150", "000030"}));
+    EXPECT_EQ(total, 230);
+}
+
+TEST(AddWeekTotal, OverflowChangesNothing) {
+    WeeklyTotalsList list = {"000100"};
+    std::int32_t total = std::numeric_limits<std::int32_t>::max() - 10;
+    EXPECT_THROW(vimtally::addWeekTotal(list, total, "000150", 150), vimtally::Error);
+    EXPECT_EQ(list, (WeeklyTotalsList{"000100"}));
+    EXPECT_EQ(total, std::numeric_limits<std::int32_t>::max() - 10);
+}
+
+TEST(WeeklyTotals, StartFromFilesThatDisagree) {
+    // The list and the total come from separate files and are never reconciled.
+    WeeklyTotalsList list = {"000100", "000200"};
+    std::int32_t total = 50;
+    vimtally::removeWeekTotal(list, total, 1);
+    EXPECT_EQ(total, -150);
+    vimtally::clearWeekTotals(list, total);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(total, 0);
+}
+
+} // namespace
