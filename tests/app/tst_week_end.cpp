@@ -1,4 +1,5 @@
 #include "record/sheet.h"
+#include "record/weekly_totals.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/outlined_label.h"
 #include "ui/sheet/sheet_widget.h"
@@ -57,6 +58,7 @@ private slots:
     void calculateEnabledAgainAddsTheSameWeekTwice();
     void altCCalculatesFromAnyPage();
     void aWholeWeekIsWrittenAtExit();
+    void fullListEndsCalculateBeforeTheWeekIsAdded();
 };
 
 void WeekEndTest::calculateScoresTheWeek_data() {
@@ -266,6 +268,22 @@ void WeekEndTest::aWholeWeekIsWrittenAtExit() {
     const QList<QByteArray> health = fixture.readFile("hfood.txt").split('\n');
     QCOMPARE(health.at(4), QByteArray("\"Runner Beans\",,y,\" \",\" \",\" \",\" \",\r"));
     QVERIFY(!fixture.readFile("EXEsave.txt").contains("Y"));
+}
+
+void WeekEndTest::fullListEndsCalculateBeforeTheWeekIsAdded() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    fixture.writeFile("cfig.vtz", QByteArray("000001\r\n").repeated(int(maxWeeklyTotals)));
+    TForm1& window = fixture.start(QDate(2026, 12, 20));
+    sheetOf(window.healthPage()).setCell(1, 1, "Y");
+    click(window.mainPage().totalise);
+
+    QCOMPARE(fixture.lastError(), std::string("Unable to insert a line."));
+    QCOMPARE(window.mainPage().Gcap->text(), QStringLiteral("000030"));
+    QCOMPARE(window.weeklyTotals().size(), maxWeeklyTotals);
+    QCOMPARE(window.fields().runningTotal, 400);
+    QVERIFY(window.mainPage().totalise->isEnabled());
+    QVERIFY(!window.mainPage().erase1->isEnabled());
 }
 
 QTEST_MAIN(WeekEndTest)
