@@ -18,7 +18,8 @@ bool dataFileExists(std::string_view name);
 // Replaces a file's whole content so that a failure never leaves it damaged: the text goes to
 // a temporary file in the same directory, is flushed and synced, and is renamed over the old
 // file only when complete; the directory is synced too. The old file's permission bits are kept.
-// A file with no write permission bit counts as read-only, for root too.
+// A file or directory with no write permission bit counts as read-only, for root too. A file
+// that is a symbolic link is replaced where it points, so the link stays.
 // Throws "Cannot create file <name>" when the file cannot be created or replaced and
 // "Stream write error" when the text cannot be written whole; the old file is then untouched
 // and no temporary file is left.
