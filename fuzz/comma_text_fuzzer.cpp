@@ -11,6 +11,50 @@
 
 namespace {
 
+bool isBlank(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= 1 && code <= 32;
+}
+
+// The reading rules written out a second time. With no closing quote the item is taken as its
+// text with doubled quotes undone, less the last character.
+std::vector<std::string> referenceItems(std::string_view line) {
+    line = line.substr(0, line.find('\0'));
+    std::vector<std::string> items;
+    std::size_t i = 0;
+    const auto skipBlanks = [&] {
+        while (i < line.size() && isBlank(line[i]))
+            ++i;
+    };
+    skipBlanks();
+    while (i < line.size()) {
+        std::string item;
+        if (line[i] == '"') {
+            bool closed = false;
+            for (++i; i < line.size() && !closed; ++i) {
+                if (line[i] != '"')
+                    item += line[i];
+                else if (i + 1 < line.size() && line[i + 1] == '"')
+                    item += line[i++];
+                else
+                    closed = true;
+            }
+            if (!closed && !item.empty())
+                item.pop_back();
+        } else {
+            while (i < line.size() && !isBlank(line[i]) && line[i] != ',')
+                item += line[i++];
+        }
+        items.push_back(item.empty() ? " " : item);
+        skipBlanks();
+        if (i < line.size() && line[i] == ',') {
+            ++i;
+            skipBlanks();
+        }
+    }
+    return items;
+}
+
 // What reading a written row gives: an empty cell comes back as a single space, except an
 // empty last cell of a row of two or more, whose trailing comma gives no item.
 std::vector<std::string> expectedReadBack(const std::vector<std::string>& cells) {
@@ -38,10 +82,7 @@ std::vector<std::string> consumeCells(FuzzedDataProvider& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> items = vimtally::readCommaText(line);
-    for (const auto& item : items) {
-        check(!item.empty(), "an empty item is read as a single space");
-        check(item.find('\0') == std::string::npos, "no item holds a NUL");
-    }
+    check(items == referenceItems(line), "readCommaText follows the reading rules");
     check(vimtally::readCommaText(vimtally::writeCommaText(items)) == items,
           "items read, written and read again stay the same");
 
