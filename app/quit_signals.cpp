@@ -45,11 +45,27 @@ void QuitOnSignals::onSignal() {
     char bytes[16];
     while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
-    requested_ = true;
     // A message box still open (say, a start-up failure) would hold the close up.
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isModal() && widget->isVisible())
             widget->close();
+    // Closing before the window was ever shown would skip its show handler, and the sheets
+    // would be written with the row counts their files gave rather than those a close writes.
+    if (!window_) {
+        pending_ = true;
+        return;
+    }
+    closeWindow();
+}
+
+void QuitOnSignals::setWindow(QWidget* window) {
+    window_ = window;
+    if (pending_ && window_)
+        QMetaObject::invokeMethod(this, &QuitOnSignals::closeWindow, Qt::QueuedConnection);
+}
+
+void QuitOnSignals::closeWindow() {
+    requested_ = true;
     if (window_)
         window_->close();
     QCoreApplication::quit();

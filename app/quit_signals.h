@@ -19,15 +19,19 @@ public:
 
     QuitOnSignals();
 
-    void setWindow(QWidget* window) { window_ = window; }
+    // A signal that came while start-up was still running closes the window as soon as the
+    // event loop runs, after the window has been shown as after any start-up.
+    void setWindow(QWidget* window);
     bool requested() const { return requested_; }
 
 private:
     void onSignal();
+    void closeWindow();
 
     QSocketNotifier* notifier_ = nullptr;
     QWidget* window_ = nullptr;
     bool requested_ = false;
+    bool pending_ = false;
 };
 
 } // namespace vimtally
