@@ -4,6 +4,7 @@
 #include "ui/status/fonts.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <csignal>
 
 int main(int argc, char** argv) {
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
         quitOnSignals.setWindow(&window);
         if (!quitOnSignals.requested()) {
             window.show();
+            // For start-up benchmarks: quit once the first show's events are handled.
+            if (qEnvironmentVariableIntValue("VIMTALLY_EXIT_WHEN_IDLE") == 1)
+                QTimer::singleShot(0, &app, &QCoreApplication::quit);
             status = QApplication::exec();
         }
     } // destroying the window runs the shut-down

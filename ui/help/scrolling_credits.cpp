@@ -102,7 +102,7 @@ void ScrollingCredits::setInterval(int milliseconds) {
 void ScrollingCredits::step() {
     // Every line counts at the text font's height here, so the taller title line makes the last
     // line still visible near the top when the new pass begins.
-    if (m_scrollOffset < -(int(m_lines.size()) * m_textLineHeight)) {
+    if (m_scrollOffset < -(int(m_credits.size()) * m_textLineHeight)) {
         m_scrollOffset = height();
     } else {
         --m_scrollOffset;
@@ -111,6 +111,7 @@ void ScrollingCredits::step() {
 }
 
 QSize ScrollingCredits::sizeHint() const {
+    ensureLinesLaidOut();
     int width = 0;
     int height = 0;
     for (const LineLayout& line : m_lines) {
@@ -125,6 +126,9 @@ int ScrollingCredits::pixelSizeForPoints(int points) {
 }
 
 void ScrollingCredits::paintEvent(QPaintEvent* event) {
+    if (m_frameStale) {
+        compose();
+    }
     if (m_frame.isNull()) {
         return;
     }
@@ -136,13 +140,21 @@ void ScrollingCredits::paintEvent(QPaintEvent* event) {
 
 void ScrollingCredits::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    compose();
+    m_frameStale = true;
 }
 
 void ScrollingCredits::layOutLines() {
     m_linesPixelRatio = devicePixelRatioF();
     m_textLineHeight = heightOfA(m_creditsFont);
     m_lines.clear();
+    m_linesStale = true;
+}
+
+void ScrollingCredits::ensureLinesLaidOut() const {
+    if (!m_linesStale) {
+        return;
+    }
+    m_linesStale = false;
     m_lines.reserve(m_credits.size());
     for (const QString& credit : m_credits) {
         const HelpLineStyle style = parseHelpLine(credit);
@@ -162,10 +174,9 @@ void ScrollingCredits::layOutLines() {
         LineLayout line;
         line.width = QFontMetrics(font).horizontalAdvance(style.text);
         line.height = heightOfA(font);
-        if (!style.text.isEmpty()) {
-            line.ink = drawInk(style.text, font, style.color.value_or(m_textColor),
-                               m_linesPixelRatio, &line.inkOrigin);
-        }
+        line.text = style.text;
+        line.font = font;
+        line.color = style.color.value_or(m_textColor);
         m_lines.push_back(std::move(line));
     }
 }
@@ -206,14 +217,20 @@ void ScrollingCredits::compose() {
     if (!qFuzzyCompare(m_linesPixelRatio, ratio)) {
         layOutLines();
     }
+    ensureLinesLaidOut();
+    m_frameStale = false;
     m_frame.fill(m_backgroundColor);
 
     QPainter painter(&m_frame);
     const int boxWidth = width();
     const int boxHeight = height();
     int top = m_animate ? m_scrollOffset : restingTop;
-    for (const LineLayout& line : m_lines) {
+    for (LineLayout& line : m_lines) {
         if (!m_animate || top + line.height > 0) {
+            if (line.ink.isNull() && !line.text.isEmpty()) {
+                line.ink =
+                    drawInk(line.text, line.font, line.color, m_linesPixelRatio, &line.inkOrigin);
+            }
             if (!line.ink.isNull()) {
                 painter.drawImage(QPoint(boxWidth / 2 - line.width / 2, top) + line.inkOrigin,
                                   line.ink);
@@ -233,7 +250,7 @@ void ScrollingCredits::compose() {
 }
 
 void ScrollingCredits::redraw() {
-    compose();
+    m_frameStale = true;
     update();
 }
 

@@ -72,13 +72,17 @@ protected:
 
 private:
     struct LineLayout {
-        QImage ink;       // the line's text, drawn once on a transparent image
+        QString text;
+        QFont font;
+        QColor color;
+        QImage ink;       // the line's text, drawn once on a transparent image when first shown
         QPoint inkOrigin; // where the image goes relative to the line's left edge and top
         int width = 0;
         int height = 0;
     };
 
     void layOutLines();
+    void ensureLinesLaidOut() const;
     static QImage drawInk(const QString& text, const QFont& font, const QColor& color,
                           qreal pixelRatio, QPoint* origin);
     void compose();
@@ -94,9 +98,13 @@ private:
     int m_interval = 10;
     int m_scrollOffset = 0;
     int m_textLineHeight = 0;
-    std::vector<LineLayout> m_lines;
+    // Laying out and drawing the lines is the costly part; it waits until the box is first
+    // painted or asked for its size, so a window that never shows its help starts fast.
+    mutable std::vector<LineLayout> m_lines;
+    mutable bool m_linesStale = true;
     qreal m_linesPixelRatio = 1.0;
     QImage m_frame;
+    bool m_frameStale = true;
     QTimer m_stepTimer;
 };
 
