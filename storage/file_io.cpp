@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -109,6 +110,47 @@ void syncDirectory(const std::string& directory) {
         throw Error(std::string(messages::streamWriteError));
 }
 
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// ".<name>.XXXXXX" as mkostemp makes it for this target.
+bool isTemporaryFor(std::string_view entry, std::string_view targetName) {
+    constexpr std::size_t suffix = 7; // ".XXXXXX"
+    if (entry.size() != 1 + targetName.size() + suffix || entry.front() != '.' ||
+        entry[1 + targetName.size()] != '.')
+        return false;
+    for (char c : entry.substr(entry.size() - 6))
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    return sameIgnoringAsciiCase(entry.substr(1, targetName.size()), targetName);
+}
+
+// A shut-down that was killed between creating a temporary file and renaming it leaves the
+// temporary file behind; the next write of the same target removes it.
+void removeStaleTemporaries(const std::string& directory, std::string_view targetName) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), &::closedir);
+    if (!dir)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir.get()))
+        if (isTemporaryFor(entry->d_name, targetName))
+            stale.emplace_back(entry->d_name);
+    for (const std::string& name : stale) {
+        const std::string path = directory + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.c_str());
+    }
+}
+
 } // namespace
 
 std::string readFileBytes(std::string_view name) {
@@ -173,6 +215,7 @@ void replaceFileContents(std::string_view name, std::string_view bytes) {
     if (::stat(directory.c_str(), &dirStat) != 0 || !hasWriteBit(dirStat.st_mode))
         throw cannotCreate();
 
+    removeStaleTemporaries(directory, baseNameOf(path));
     TemporaryFile temp(directory, baseNameOf(path));
     if (!temp.created())
         throw cannotCreate();

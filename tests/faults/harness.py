@@ -82,7 +82,7 @@ def sheet_file(first_item, rows=101, cols=8, quotes=600, newline=b"\n"):
     return newline.join(lines) + newline
 
 
-def item_list(stem, count=4200):
+def item_list(stem, count):
     rng = random.Random(stem)
     names = [b"%s %05d" % (stem, i) for i in range(count)]
     rng.shuffle(names)
@@ -90,15 +90,17 @@ def item_list(stem, count=4200):
 
 
 def stored_week():
+    # Sizes rise along the write order by more than the growth before them, so a disk with a
+    # given number of free pages fills up at each file in turn.
     return {
-        "indsave.txt": sheet_file(b"Cake"),
-        "Hfood.txt": sheet_file(b"Salmon"),
-        "EXEsave.txt": sheet_file(b"Run"),
-        "mem1.txt": item_list(b"Salmon"),
-        "mem2.txt": item_list(b"Cake"),
-        "mem3.txt": item_list(b"Run"),
-        "tot.cfg": b"1234\n" + b"\n".join(b"note %d" % i for i in range(4200)) + b"\n",
         "cfig.vtz": b"\n".join(b"%06d" % (i * 10) for i in range(4200)) + b"\n",
+        "mem1.txt": item_list(b"Salmon", 5000),
+        "mem2.txt": item_list(b"Cake", 7000),
+        "mem3.txt": item_list(b"Run", 9000),
+        "tot.cfg": b"1234\n" + b"\n".join(b"note %05d" % i for i in range(11000)) + b"\n",
+        "Hfood.txt": sheet_file(b"Salmon", quotes=1000),
+        "indsave.txt": sheet_file(b"Cake", quotes=1700),
+        "EXEsave.txt": sheet_file(b"Run", quotes=2800),
     }
 
 
@@ -133,18 +135,33 @@ def waits_in_event_loop(pid):
     return number in ("7", "271")  # poll, ppoll on x86-64
 
 
-def traced_child(tracer_pid, deadline):
-    path = "/proc/%d/task/%d/children" % (tracer_pid, tracer_pid)
-    while time.monotonic() < deadline:
+def ended(process):
+    """Whether the process has exited, without reaping it (wait4 below reads its usage)."""
+    return os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is not None
+
+
+def traced_child(wrapper, prog, deadline):
+    """The program's process under strace or time (strace forks short-lived probes first);
+    None when it ended before it was seen."""
+    wrapper_pid = wrapper.pid
+    path = "/proc/%d/task/%d/children" % (wrapper_pid, wrapper_pid)
+    while time.monotonic() < deadline and not ended(wrapper):
         try:
             with open(path) as f:
-                children = f.read().split()
-            if children:
-                return int(children[0])
+                children = [int(c) for c in f.read().split()]
         except OSError:
-            pass
+            children = []
+        for child in children:
+            try:
+                with open("/proc/%d/cmdline" % child, "rb") as f:
+                    if f.read().split(b"\0")[0] == prog.encode():
+                        return child
+            except OSError:
+                pass
         time.sleep(0.002)
-    raise AssertionError("the traced program did not start")
+    if not ended(wrapper):
+        raise AssertionError("the program did not start under %d" % wrapper_pid)
+    return None
 
 
 @dataclass
@@ -162,11 +179,14 @@ class Hang(AssertionError):
 
 
 def run(prog, folder, *, quit_signal=signal.SIGTERM, idle_first=False, after_signal=None,
-        closer=None, strace=None, timeout=60.0, env_extra=None, log_path=None):
+        closer=None, strace=None, timeout=60.0, env_extra=None, log_path=None,
+        measure_rss=False):
     """Starts the program in folder, asks it to close with quit_signal once it can take one,
     and waits. after_signal(pid) runs right after the signal is sent (to kill it, say); a
     closer(pid) closes it some other way instead of the signal.
-    strace: a list of strace options to run the program under."""
+    strace: a list of strace options to run the program under. measure_rss: take the peak
+    resident size from /usr/bin/time, which starts the program from a small process (a fork of
+    this script would count the script's own size)."""
     own_log = log_path is None
     if own_log:
         fd, log_path = tempfile.mkstemp(prefix="vimtally-log-")
@@ -176,25 +196,33 @@ def run(prog, folder, *, quit_signal=signal.SIGTERM, idle_first=False, after_sig
     command = [prog]
     if strace is not None:
         command = ["strace", "-f", "-qq"] + strace + ["--", prog]
+    rss_path = None
+    if measure_rss:
+        fd, rss_path = tempfile.mkstemp(prefix="vimtally-rss-")
+        os.close(fd)
+        command = ["/usr/bin/time", "-f", "%M", "-o", rss_path] + command
     err = tempfile.TemporaryFile()
     started = time.monotonic()
     deadline = started + timeout
     process = subprocess.Popen(command, cwd=folder, env=env, stdout=subprocess.DEVNULL,
                                stderr=err)
     try:
-        pid = process.pid if strace is None else traced_child(process.pid, deadline)
-        while not catches_sigterm(pid):
-            if process.poll() is not None or time.monotonic() > deadline:
+        wrapped = strace is not None or measure_rss
+        pid = traced_child(process, prog, deadline) if wrapped else process.pid
+        while pid is not None and not catches_sigterm(pid):
+            if ended(process) or time.monotonic() > deadline:
                 break
             time.sleep(0.002)
-        if idle_first:
+        if idle_first and pid is not None:
             quiet = 0
-            while quiet < 3 and process.poll() is None and time.monotonic() < deadline:
+            while quiet < 3 and not ended(process) and time.monotonic() < deadline:
                 quiet = quiet + 1 if waits_in_event_loop(pid) else 0
                 time.sleep(0.01)
-        if closer and process.poll() is None:
+        if pid is None:
+            pass
+        elif closer and not ended(process):
             closer(pid)
-        elif quit_signal is not None and process.poll() is None:
+        elif quit_signal is not None and not ended(process):
             os.kill(pid, quit_signal)
             if after_signal:
                 after_signal(pid)
@@ -219,7 +247,12 @@ def run(prog, folder, *, quit_signal=signal.SIGTERM, idle_first=False, after_sig
         messages = log.read().splitlines()
     if own_log:
         os.unlink(log_path)
-    return Outcome(pid, code, usage.ru_maxrss, seconds, messages, err.read())
+    peak = usage.ru_maxrss
+    if rss_path:
+        with open(rss_path) as f:
+            peak = int(f.read().split()[-1])
+        os.unlink(rss_path)
+    return Outcome(pid, code, peak, seconds, messages, err.read())
 
 
 class Checker:

@@ -1,0 +1,177 @@
+"""A full disk, or a failed fsync or rename, at every write of the shut-down: each data file
+keeps its old content or gets its new one whole, no temporary file is left, and the next start
+reads them all without a message."""
+
+import os
+import subprocess
+import sys
+import time
+
+import harness as h
+import syscall_trace as trace
+
+PAGE = 4096
+
+
+def states(files, old, new):
+    return ["new" if files.get(n) == new[n] and files.get(n) != old[n] else "old"
+            for n in h.WRITE_ORDER]
+
+
+def expect_recovery(check, prog, trial, folder, new):
+    outcome = h.run(prog, folder)
+    check.expect(outcome.messages == [], "%s: next start said %s" % (trial, outcome.messages))
+    files = h.snapshot(folder)
+    check.expect(all(files.get(n) == new[n] for n in h.WRITE_ORDER),
+                 "%s: the next start-and-exit did not give the new files" % trial)
+
+
+def reference(check, prog, old):
+    """The files one start-and-exit makes of the stored week."""
+    folder = h.fresh_folder()
+    h.write_files(folder, old)
+    outcome = h.run(prog, folder)
+    new = h.snapshot(folder)
+    check.expect(outcome.messages == [], "reference run said %s" % outcome.messages)
+    for name in h.WRITE_ORDER:
+        if not check.expect(new.get(name, b"") != old[name], "%s does not change" % name):
+            h.skip("fixture broken")
+    # The new files are what the program makes of themselves: recovery ends there.
+    again = h.run(prog, folder)
+    check.expect(again.messages == [] and h.snapshot(folder) == new,
+                 "the new files are not read and written back unchanged")
+    h.remove_folder(folder)
+    return new
+
+
+def pages(size):
+    return (size + PAGE - 1) // PAGE
+
+
+def tiny_tmpfs_sweep(check, prog, old, new):
+    """Leaves just too few free pages on a tmpfs for each file in turn: a file's new copy needs
+    its pages while the old one still holds its own, until the rename frees them."""
+    mount_point = h.fresh_folder()
+    needed, growth = [], 0
+    for name in h.WRITE_ORDER:
+        needed.append(pages(len(new[name])) + growth)
+        growth += pages(len(new[name])) - pages(len(old[name]))
+    if needed != sorted(set(needed)):
+        h.skip("fixture broken: free pages needed do not rise file by file: %s" % needed)
+    size = (sum(pages(len(new[n])) for n in h.WRITE_ORDER) + growth + 16) * PAGE
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d,mode=0755" % size,
+                              "vimtally-faults", mount_point], capture_output=True)
+    if mounted.returncode != 0:
+        h.remove_folder(mount_point)
+        print("tmpfs part skipped: cannot mount (%s)" % mounted.stderr.decode().strip())
+        return False
+    started = time.monotonic()
+    trials = [(n - 1, k) for k, n in enumerate(needed)] + [(needed[-1], len(needed))]
+    try:
+        folder = os.path.join(mount_point, "week")
+        for free, fails_at in trials:
+            trial = "tmpfs with %d free pages" % free
+            h.remove_folder(folder)
+            os.mkdir(folder)
+            h.write_files(folder, old)
+            filler = os.path.join(mount_point, "filler")
+            stat = os.statvfs(mount_point)
+            with open(filler, "wb") as f:
+                f.write(b"\0" * ((stat.f_bavail - free) * stat.f_frsize))
+            check.expect(os.statvfs(mount_point).f_bavail == free, "%s: filler is off" % trial)
+
+            outcome = h.run(prog, folder)
+            files = h.check_old_or_new(check, trial, folder, old, new)
+            want = ["new"] * fails_at + ["old"] * (len(h.WRITE_ORDER) - fails_at)
+            check.expect(states(files, old, new) == want, "%s: files %s, expected %s" % (
+                trial, states(files, old, new), want))
+            message = [b"Stream write error."] if fails_at < len(h.WRITE_ORDER) else []
+            check.expect(outcome.messages == message,
+                         "%s: messages %s" % (trial, outcome.messages))
+            os.unlink(filler)
+            expect_recovery(check, prog, trial, folder, new)
+    finally:
+        subprocess.run(["umount", mount_point])
+        h.remove_folder(mount_point)
+    print("tmpfs: %d trials in %.1f s, the disk full at each of the 8 files and at none" % (
+        len(trials), time.monotonic() - started))
+    return True
+
+
+def expected_after(call, old, new):
+    """What an injected failure at this call leaves: the files written before it new, its own
+    file new only when the rename was done, the rest old; and the message shown."""
+    k = h.WRITE_ORDER.index(call.file)
+    done = k + 1 if call.step == "dirsync" else k
+    files = {n: (new if i < done else old)[n] for i, n in enumerate(h.WRITE_ORDER)}
+    message = (b"Cannot create file %s." % call.file.encode() if call.step == "rename"
+               else b"Stream write error.")
+    return files, message
+
+
+def strace_sweep(check, prog, old, new, injection, steps):
+    """Injects `injection` into each data-file call of the given steps, one trial per call."""
+    base = h.fresh_folder()
+    h.write_files(base, old)
+    log = base + ".strace"
+    outcome = h.run(prog, base, strace=trace.LOGGED + ["-o", log])
+    targets = [c for c in trace.parse(log, outcome.pid, base) if c.step in steps]
+    h.remove_folder(base)
+    check.expect(len(targets) >= 8, "%s: only %d calls found" % (injection, len(targets)))
+    hit = set()
+    for target in targets:
+        number = target.number
+        for attempt in range(4):  # the count before shut-down can vary a little between runs
+            folder = h.fresh_folder()
+            h.write_files(folder, old)
+            spec = "inject=%s:when=%d" % (injection, number)
+            outcome = h.run(prog, folder, strace=trace.LOGGED + ["-o", log, "-e", spec])
+            calls = trace.parse(log, outcome.pid, folder)
+            injected = [c for c in calls if c.injected]
+            ours = [c for c in calls if c.step == target.step and c.file == target.file]
+            if len(injected) == 1 and injected[0].step == target.step \
+                    and injected[0].file == target.file:
+                trial = "%s at %s of %s" % (injection, target.step, target.file)
+                files = h.check_old_or_new(check, trial, folder, old, new)
+                want, message = expected_after(injected[0], old, new)
+                check.expect(all(files.get(n) == want[n] for n in h.WRITE_ORDER),
+                             "%s: files %s" % (trial, states(files, old, new)))
+                check.expect(outcome.messages == [message],
+                             "%s: messages %s" % (trial, outcome.messages))
+                expect_recovery(check, prog, trial, folder, new)
+                hit.add((target.step, target.file))
+                h.remove_folder(folder)
+                break
+            h.remove_folder(folder)
+            # The count of calls before the shut-down varies a little: aim again where the
+            # call was in this run.
+            if not ours or ours[0].number == number:
+                break
+            number = ours[0].number
+    os.unlink(log)
+    missed = {(t.step, t.file) for t in targets} - hit
+    check.expect(not missed, "%s: calls never hit: %s" % (injection, sorted(missed)))
+    return len(hit)
+
+
+def main():
+    prog = h.program_path()
+    if os.geteuid() != 0:
+        h.skip("needs root (mount, and root's view of mode bits)")
+    check = h.Checker()
+    old = h.stored_week()
+    new = reference(check, prog, old)
+    tiny_tmpfs_sweep(check, prog, old, new)
+    if subprocess.run(["strace", "-V"], capture_output=True).returncode != 0:
+        h.skip("strace is not installed")
+    for injection, steps in [("write:error=ENOSPC", {"write"}),
+                             ("fsync:error=EIO", {"fsync", "dirsync"}),
+                             ("rename:error=EIO", {"rename"})]:
+        started = time.monotonic()
+        count = strace_sweep(check, prog, old, new, injection, steps)
+        print("%s: %d calls hit in %.1f s" % (injection, count, time.monotonic() - started))
+    check.finish()
+
+
+if __name__ == "__main__":
+    main()

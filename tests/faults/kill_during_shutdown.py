@@ -1,0 +1,178 @@
+"""kill -9 at any moment of the shut-down: every data file is old or new, never damaged; a
+temporary file the kill leaves behind is removed by the next shut-down."""
+
+import os
+import random
+import signal
+import statistics
+import subprocess
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+import harness as h
+import syscall_trace as trace
+
+
+def check_after_kill(check, trial, folder, old, new):
+    """Old or new, in write order (new files first); returns how many are new and temps left."""
+    files = h.snapshot(folder)
+    temps = h.temp_files(folder)
+    got = []
+    for name in h.WRITE_ORDER:
+        content = files.get(name)
+        if content == new[name]:
+            got.append("new")
+        elif content == old[name]:
+            got.append("old")
+        else:
+            check.expect(False, "%s: %s damaged (%s bytes)" % (
+                trial, name, "missing" if content is None else len(content)))
+            got.append("bad")
+    first_old = got.index("old") if "old" in got else len(got)
+    check.expect(got == ["new"] * first_old + ["old"] * (len(got) - first_old),
+                 "%s: files out of order: %s" % (trial, got))
+    return first_old, len(temps)
+
+
+def expect_recovery(check, prog, trial, folder, new):
+    outcome = h.run(prog, folder)
+    check.expect(outcome.messages == [], "%s: next start said %s" % (trial, outcome.messages))
+    files = h.snapshot(folder)
+    check.expect(all(files.get(n) == new[n] for n in h.WRITE_ORDER),
+                 "%s: the next start-and-exit did not give the new files" % trial)
+    check.expect(not h.temp_files(folder),
+                 "%s: stale temporary files not removed: %s" % (trial, h.temp_files(folder)))
+
+
+def reference(prog, old):
+    folder = h.fresh_folder()
+    h.write_files(folder, old)
+    h.run(prog, folder)
+    new = h.snapshot(folder)
+    h.remove_folder(folder)
+    return new
+
+
+def shutdown_seconds(prog, old, runs=5):
+    """How long the shut-down takes, from SIGTERM in the idle event loop to the exit."""
+    times = []
+    for _ in range(runs):
+        folder = h.fresh_folder()
+        h.write_files(folder, old)
+        sent = []
+        h.run(prog, folder, idle_first=True, after_signal=lambda pid: sent.append(time.monotonic()))
+        times.append(time.monotonic() - sent[0])
+        h.remove_folder(folder)
+    return statistics.median(times)
+
+
+def random_kills(check, prog, old, new, trials, window):
+    outcomes = {}
+    temps_left = 0
+
+    def one(seed):
+        rng = random.Random(seed)
+        delay = rng.uniform(0, window)
+        folder = h.fresh_folder()
+        h.write_files(folder, old)
+
+        def kill_later(pid):
+            time.sleep(delay)
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+        h.run(prog, folder, idle_first=True, after_signal=kill_later)
+        trial = "kill %.1f ms after SIGTERM (seed %d)" % (delay * 1000, seed)
+        result = check_after_kill(check, trial, folder, old, new)
+        expect_recovery(check, prog, trial, folder, new)
+        h.remove_folder(folder)
+        return result
+
+    with ThreadPoolExecutor(max_workers=max(1, min(4, os.cpu_count() or 1))) as pool:
+        for written, temps in pool.map(one, range(trials)):
+            outcomes[written] = outcomes.get(written, 0) + 1
+            temps_left += temps
+    return outcomes, temps_left
+
+
+def strace_kills(check, prog, old, new):
+    """SIGKILL at each write, fsync and rename of the shut-down, and at the directory sync that
+    follows each rename."""
+    base = h.fresh_folder()
+    h.write_files(base, old)
+    log = base + ".strace"
+    outcome = h.run(prog, base, strace=trace.LOGGED + ["-o", log])
+    targets = trace.parse(log, outcome.pid, base)
+    h.remove_folder(base)
+    hit = set()
+    temps_left = 0
+    for target in targets:
+        number = target.number
+        for _ in range(4):
+            folder = h.fresh_folder()
+            h.write_files(folder, old)
+            spec = "inject=%s:signal=SIGKILL:when=%d" % (target.syscall, number)
+            outcome = h.run(prog, folder, strace=trace.LOGGED + ["-o", log, "-e", spec])
+            calls = trace.parse(log, outcome.pid, folder)
+            last = calls[-1] if calls else None
+            ours = [c for c in calls if c.step == target.step and c.file == target.file]
+            if outcome.status == -signal.SIGKILL and last and last.step == target.step \
+                    and last.file == target.file:
+                trial = "SIGKILL at %s of %s" % (target.step, target.file)
+                written, temps = check_after_kill(check, trial, folder, old, new)
+                k = h.WRITE_ORDER.index(target.file)
+                check.expect(written == (k + 1 if target.step == "dirsync" else k),
+                             "%s: %d files new" % (trial, written))
+                temps_left += temps
+                expect_recovery(check, prog, trial, folder, new)
+                hit.add((target.step, target.file))
+                h.remove_folder(folder)
+                break
+            h.remove_folder(folder)
+            if not ours or ours[0].number == number:
+                break
+            number = ours[0].number
+    os.unlink(log)
+    missed = {(t.step, t.file) for t in targets} - hit
+    check.expect(not missed, "SIGKILL never hit: %s" % sorted(missed))
+    return len(hit), temps_left
+
+
+def main():
+    prog = h.program_path()
+    trials = int(os.environ.get("VIMTALLY_KILL_TRIALS", "200"))
+    check = h.Checker()
+    old = h.stored_week()
+    new = reference(prog, old)
+
+    started = time.monotonic()
+    shutdown = shutdown_seconds(prog, old)
+    window = max(0.020, shutdown * 1.3)
+    outcomes, temps = random_kills(check, prog, old, new, trials, window)
+    print("random kills: %d trials in %.1f s; shut-down takes %.1f ms, killed 0-%.1f ms after "
+          "SIGTERM; files new when killed: %s; temporary files left: %d" % (
+              trials, time.monotonic() - started, shutdown * 1000, window * 1000,
+              dict(sorted(outcomes.items())), temps))
+    check.expect(len(outcomes) > 2, "the kills did not spread over the shut-down: %s" % outcomes)
+
+    if subprocess_ok(["strace", "-V"]):
+        started = time.monotonic()
+        count, temps = strace_kills(check, prog, old, new)
+        print("strace kills: %d calls hit in %.1f s; temporary files left: %d" % (
+            count, time.monotonic() - started, temps))
+    else:
+        print("strace part skipped: strace is not installed")
+    check.finish()
+
+
+def subprocess_ok(command):
+    try:
+        return subprocess.run(command, capture_output=True).returncode == 0
+    except OSError:
+        return False
+
+
+if __name__ == "__main__":
+    main()
