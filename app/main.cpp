@@ -1,4 +1,5 @@
 #include "app/clock.h"
+#include "app/hint_pause_style.h"
 #include "app/main_window.h"
 #include "app/quit_signals.h"
 #include "ui/status/fonts.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vimtally"));
     vimtally::installFontSubstitutes();
+    // Installed before any widget exists: changing the style later re-polishes every widget.
+    vimtally::hintPauseStyle();
     vimtally::QuitOnSignals quitOnSignals;
 
     const vimtally::Clock clock;

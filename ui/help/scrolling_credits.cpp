@@ -19,7 +19,7 @@ int heightOfA(const QFont& font) {
 } // namespace
 
 ScrollingCredits::ScrollingCredits(QWidget* parent) : QWidget(parent), m_stepTimer(this) {
-    // The frame is composed whole and covers every pixel, so Qt need not erase first.
+    // Every paint covers every pixel, so Qt need not erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_creditsFont = font();
     m_stepTimer.setTimerType(Qt::PreciseTimer);
@@ -125,22 +125,18 @@ int ScrollingCredits::pixelSizeForPoints(int points) {
     return qRound(points * 96.0 / 72.0);
 }
 
+// The window's backing store is the off-screen image: the frame is composed there and the
+// platform copies it to the screen in one step. Composing into an image of our own first would
+// add a full-frame copy to every scroll step.
 void ScrollingCredits::paintEvent(QPaintEvent* event) {
-    if (m_frameStale) {
-        compose();
-    }
-    if (m_frame.isNull()) {
-        return;
-    }
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_frame,
-                      QRectF(event->rect().topLeft() * m_frame.devicePixelRatio(),
-                             event->rect().size() * m_frame.devicePixelRatio()));
+    painter.setClipRect(event->rect());
+    compose(painter);
 }
 
 void ScrollingCredits::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_frameStale = true;
+    update();
 }
 
 void ScrollingCredits::layOutLines() {
@@ -203,27 +199,16 @@ QImage ScrollingCredits::drawInk(const QString& text, const QFont& font, const Q
     return image;
 }
 
-void ScrollingCredits::compose() {
+void ScrollingCredits::compose(QPainter& painter) {
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels = size() * ratio;
-    if (pixels.isEmpty()) {
-        m_frame = QImage();
-        return;
-    }
-    if (m_frame.size() != pixels) {
-        m_frame = QImage(pixels, QImage::Format_RGB32);
-        m_frame.setDevicePixelRatio(ratio);
-    }
     if (!qFuzzyCompare(m_linesPixelRatio, ratio)) {
         layOutLines();
     }
     ensureLinesLaidOut();
-    m_frameStale = false;
-    m_frame.fill(m_backgroundColor);
-
-    QPainter painter(&m_frame);
     const int boxWidth = width();
     const int boxHeight = height();
+    painter.fillRect(rect(), m_backgroundColor);
+
     int top = m_animate ? m_scrollOffset : restingTop;
     for (LineLayout& line : m_lines) {
         if (!m_animate || top + line.height > 0) {
@@ -250,7 +235,6 @@ void ScrollingCredits::compose() {
 }
 
 void ScrollingCredits::redraw() {
-    m_frameStale = true;
     update();
 }
 

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <vector>
 
+class QPainter;
+
 namespace vimtally {
 
 // A box whose lines of text, each with its own style codes, scroll upwards without end.
@@ -85,7 +87,7 @@ private:
     void ensureLinesLaidOut() const;
     static QImage drawInk(const QString& text, const QFont& font, const QColor& color,
                           qreal pixelRatio, QPoint* origin);
-    void compose();
+    void compose(QPainter& painter);
     void redraw();
 
     QStringList m_credits;
@@ -103,8 +105,6 @@ private:
     mutable std::vector<LineLayout> m_lines;
     mutable bool m_linesStale = true;
     qreal m_linesPixelRatio = 1.0;
-    QImage m_frame;
-    bool m_frameStale = true;
     QTimer m_stepTimer;
 };
 
