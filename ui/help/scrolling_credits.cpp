@@ -104,10 +104,14 @@ void ScrollingCredits::step() {
     // line still visible near the top when the new pass begins.
     if (m_scrollOffset < -(int(m_credits.size()) * m_textLineHeight)) {
         m_scrollOffset = height();
-    } else {
-        --m_scrollOffset;
+        redraw();
+        return;
     }
-    redraw();
+    --m_scrollOffset;
+    // Everything inside the border moves up one pixel: the backing store shifts what it holds
+    // and only the newly exposed bottom row is composed, instead of the whole box each step.
+    const int inset = m_showBorder ? 1 : 0;
+    scroll(0, -1, rect().adjusted(inset, inset, -inset, -inset));
 }
 
 QSize ScrollingCredits::sizeHint() const {
