@@ -1,18 +1,10 @@
+#include "cell_pos_printing.h"
 #include "record/sheet.h"
 #include "ui/sheet/sheet_keys.h"
 
 #include <QTest>
 
 using namespace vimtally;
-
-Q_DECLARE_METATYPE(vimtally::CellPos)
-
-namespace QTest {
-template <> char* toString(const CellPos& cell) {
-    return qstrdup(QByteArray("(") + QByteArray::number(cell.col) + ", " +
-                   QByteArray::number(cell.row) + ")");
-}
-} // namespace QTest
 
 class TestSheetKeys : public QObject {
     Q_OBJECT

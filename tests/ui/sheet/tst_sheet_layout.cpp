@@ -1,17 +1,9 @@
+#include "cell_pos_printing.h"
 #include "ui/sheet/sheet_layout.h"
 
 #include <QTest>
 
 using namespace vimtally;
-
-Q_DECLARE_METATYPE(vimtally::CellPos)
-
-namespace QTest {
-template <> char* toString(const CellPos& cell) {
-    return qstrdup(QByteArray("(") + QByteArray::number(cell.col) + ", " +
-                   QByteArray::number(cell.row) + ")");
-}
-} // namespace QTest
 
 namespace {
 

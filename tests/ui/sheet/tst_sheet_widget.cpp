@@ -1,3 +1,4 @@
+#include "cell_pos_printing.h"
 #include "record/sheet.h"
 #include "record/sheet_rules.h"
 #include "ui/sheet/sheet_widget.h"
@@ -11,15 +12,6 @@
 #include <memory>
 
 using namespace vimtally;
-
-Q_DECLARE_METATYPE(vimtally::CellPos)
-
-namespace QTest {
-template <> char* toString(const CellPos& cell) {
-    return qstrdup(QByteArray("(") + QByteArray::number(cell.col) + ", " +
-                   QByteArray::number(cell.row) + ")");
-}
-} // namespace QTest
 
 namespace {
 
