@@ -106,8 +106,7 @@ void TForm1::FormCreate() {
     fields_.healthArmed = false;
     fields_.indulgeArmed = false;
     fields_.exerArmed = false;
-    main_.Image1->move(main_.surround->x() - main_.Image1->width() - 20, main_.Image1->y());
-    main_.Image2->move(main_.surround->x() + main_.surround->width() + 20, main_.Image2->y());
+    placePictures();
 }
 
 void TForm1::sortAndTitle(LineEditor* editor, Sheet& sheet) {
@@ -125,12 +124,9 @@ void TForm1::styleWindow() {
          {main_.sh1, healthPage_.background, indulgePage_.background, configure_.sh4, help_.sh5,
           exercisePage_.background, configure_.Shape6, help_.spdshape})
         shape->setFillColor(lightColour);
-    for (QWidget* memo :
-         {static_cast<QWidget*>(configure_.Memhealth), static_cast<QWidget*>(configure_.Memindulge),
-          static_cast<QWidget*>(healthPage_.instructions),
-          static_cast<QWidget*>(indulgePage_.instructions),
-          static_cast<QWidget*>(exercisePage_.instructions),
-          static_cast<QWidget*>(configure_.Memexercise)})
+    for (QWidget* memo : std::initializer_list<QWidget*>{
+             configure_.Memhealth, configure_.Memindulge, healthPage_.instructions,
+             indulgePage_.instructions, exercisePage_.instructions, configure_.Memexercise})
         setBackground(memo, lightColour);
     help_.helper->setBackgroundColor(lightColour);
     for (SheetWidget* grid : {Health, indulge, exergrid})
@@ -143,9 +139,8 @@ void TForm1::styleWindow() {
     main_.erase1->setFaceColor(Health->cellColor());
     for (SheetWidget* grid : {Health, indulge, exergrid})
         grid->setColWidth(0, 300);
-    healthPage_.armButton->resize(Health->width(), healthPage_.armButton->height());
-    indulgePage_.armButton->resize(indulge->width(), indulgePage_.armButton->height());
-    exercisePage_.armButton->resize(exergrid->width(), exercisePage_.armButton->height());
+    for (const SheetPage* page : {&healthPage_, &indulgePage_, &exercisePage_})
+        page->armButton->resize(page->grid->width(), page->armButton->height());
 }
 
 void TForm1::centre(QWidget* control) {
@@ -154,10 +149,8 @@ void TForm1::centre(QWidget* control) {
 }
 
 void TForm1::CentreMain() {
-    for (QWidget* control :
-         {static_cast<QWidget*>(main_.title), static_cast<QWidget*>(main_.Gcap),
-          static_cast<QWidget*>(main_.totalise), static_cast<QWidget*>(main_.erase1),
-          static_cast<QWidget*>(main_.surround)})
+    for (QWidget* control : std::initializer_list<QWidget*>{main_.title, main_.Gcap, main_.totalise,
+                                                            main_.erase1, main_.surround})
         centre(control);
 }
 
@@ -166,10 +159,14 @@ void TForm1::FormResize() {
     status_.stat->setGeometry(0, height() - StatusStrip::height, width(), StatusStrip::height);
 
     for (QWidget* control :
-         {static_cast<QWidget*>(main_.surround), static_cast<QWidget*>(main_.title),
-          static_cast<QWidget*>(main_.Gcap), static_cast<QWidget*>(main_.totalise),
-          static_cast<QWidget*>(main_.erase1), static_cast<QWidget*>(main_.PJHotLabel1)})
+         std::initializer_list<QWidget*>{main_.surround, main_.title, main_.Gcap, main_.totalise,
+                                         main_.erase1, main_.PJHotLabel1})
         centre(control);
+    placePictures();
+}
+
+// The pictures stand 20 px either side of the frame.
+void TForm1::placePictures() {
     main_.Image1->move(main_.surround->x() - main_.Image1->width() - 20, main_.Image1->y());
     main_.Image2->move(main_.surround->x() + main_.surround->width() + 20, main_.Image2->y());
 }

@@ -76,6 +76,7 @@ private:
     void sortAndTitle(LineEditor* editor, Sheet& sheet);
     void styleWindow();
     void centre(QWidget* control);
+    void placePictures();
 
     // Marking a choice.
     void HbuttonClick() { armClick(health()); }
