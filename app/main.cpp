@@ -1,11 +1,11 @@
 #include "app/clock.h"
 #include "app/hint_pause_style.h"
 #include "app/main_window.h"
+#include "app/quit_after_first_frame.h"
 #include "app/quit_signals.h"
 #include "ui/status/fonts.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <csignal>
 
 int main(int argc, char** argv) {
@@ -26,10 +26,9 @@ int main(int argc, char** argv) {
         vimtally::TForm1 window(clock); // builds the controls and runs the start-up
         quitOnSignals.setWindow(&window);
         if (!quitOnSignals.requested()) {
+            if (vimtally::QuitAfterFirstFrame::requested())
+                new vimtally::QuitAfterFirstFrame(&window);
             window.show();
-            // For start-up benchmarks: quit once the first show's events are handled.
-            if (qEnvironmentVariableIntValue("VIMTALLY_EXIT_WHEN_IDLE") == 1)
-                QTimer::singleShot(0, &app, &QCoreApplication::quit);
             status = QApplication::exec();
         }
     } // destroying the window runs the shut-down

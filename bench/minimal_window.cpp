@@ -1,5 +1,6 @@
+#include "app/quit_after_first_frame.h"
+
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 // The floor for start-up time and memory: an empty window of the program's client size.
@@ -8,8 +9,8 @@ int main(int argc, char** argv) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("Minimal"));
     window.resize(1169, 653);
+    if (vimtally::QuitAfterFirstFrame::requested())
+        new vimtally::QuitAfterFirstFrame(&window);
     window.show();
-    if (qEnvironmentVariableIntValue("VIMTALLY_EXIT_WHEN_IDLE") == 1)
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return QApplication::exec();
 }

@@ -49,8 +49,9 @@ times_of() {
         inside && c == want { gsub(/[ ,]/, ""); print $0 * 1000 }' "$1"
 }
 
-# Start-up to the first shown, idle window: both programs quit from a zero timer posted after
-# show(). Rounds alternate the programs so that load from elsewhere hits both alike.
+# Start-up to the first shown, idle window: both programs quit once their first frame is painted
+# (VIMTALLY_EXIT_WHEN_IDLE, app/quit_after_first_frame.h). Rounds alternate the programs so that
+# load from elsewhere hits both alike.
 startup() {
     local label=$1
     : >"$work/$label.vimtally" && : >"$work/$label.minimal"
