@@ -20,6 +20,13 @@ namespace vimtally {
 
 namespace {
 
+// The window's font is set before any control exists, so that no control first measures its
+// text in the platform's default font (which would load a font the window never shows).
+QTabWidget* tabberIn(QWidget* window) {
+    window->setFont(design::windowFont());
+    return new QTabWidget(window);
+}
+
 QWidget* addPage(QTabWidget* tabber, const QString& label) {
     auto* page = new QWidget;
     tabber->addTab(page, label);
@@ -32,8 +39,7 @@ TForm1::TForm1(const Clock& clock, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      clock_(clock), Tabber(new QTabWidget(this)),
-      TabSheet1(addPage(Tabber, QStringLiteral("Main"))),
+      clock_(clock), Tabber(tabberIn(this)), TabSheet1(addPage(Tabber, QStringLiteral("Main"))),
       TabSheet2(addPage(Tabber, QStringLiteral("Healthy Food"))),
       TabSheet3(addPage(Tabber, QStringLiteral("Indulgences"))),
       tabsheet6(addPage(Tabber, QStringLiteral("Exercises"))),
@@ -56,7 +62,6 @@ TForm1::~TForm1() {
 
 void TForm1::buildWindow() {
     setWindowTitle(QStringLiteral("Vimtally"));
-    setFont(design::windowFont());
     setAutoFillBackground(true);
     resize(clientSize);
     Tabber->setGeometry(0, 0, clientSize.width(), clientSize.height() - StatusStrip::height);

@@ -49,7 +49,10 @@ void installFontSubstitutes() {
 }
 
 QFont designFont(const QString& face, int pixelHeight, bool bold, bool italic, bool underline) {
-    QFont font(face);
+    // Asking for the stand-in itself spares the font matcher a failed search (and a fontconfig
+    // fallback query) for every new font of a face that is not installed.
+    const QStringList standIns = QFont::substitutes(face);
+    QFont font(standIns.isEmpty() ? face : standIns.first());
     font.setPixelSize(pixelHeight);
     if (face.compare(arialBlack, Qt::CaseInsensitive) == 0)
         font.setWeight(QFont::Black);

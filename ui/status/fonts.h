@@ -10,8 +10,9 @@ namespace vimtally {
 // application object exists.
 void installFontSubstitutes();
 
-// The designed font: pixelHeight is the character height. "Arial Black" is always asked for
-// in the black weight, so that a plain substitute still renders black.
+// The designed font: pixelHeight is the character height. A face that is not installed is
+// asked for by its stand-in's name. "Arial Black" is always asked for in the black weight, so
+// that a plain stand-in still renders black.
 QFont designFont(const QString& face, int pixelHeight, bool bold = false, bool italic = false,
                  bool underline = false);
 
