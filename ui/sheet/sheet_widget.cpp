@@ -13,14 +13,9 @@
 namespace vimtally {
 
 SheetWidget::SheetWidget(Sheet& sheet, QWidget* parent)
-    : QAbstractScrollArea(parent), sheet_(sheet), editor_(new InPlaceEditor(viewport())),
-      titleColor_(palette().color(QPalette::Button)) {
+    : QAbstractScrollArea(parent), sheet_(sheet), titleColor_(palette().color(QPalette::Button)) {
     setFocusPolicy(Qt::StrongFocus);
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    editor_->hide();
-    setEditorColor();
-    connect(editor_, &QLineEdit::textEdited, this, &SheetWidget::storeEditorText);
-    connect(editor_, &InPlaceEditor::keyHandedOver, this, &SheetWidget::moveByKey);
     sheet_.setListener(this);
     layout_.setShape(sheet_.colCount(), sheet_.rowCount(), sheet_.fixedCols(), sheet_.fixedRows());
     layout_.setViewSize(viewport()->size());
@@ -71,7 +66,20 @@ void SheetWidget::setRowHeight(int height) {
     emit rowHeightChanged(layout_.rowHeight());
 }
 
+InPlaceEditor* SheetWidget::ensureEditor() {
+    if (editor_)
+        return editor_;
+    editor_ = new InPlaceEditor(viewport());
+    editor_->hide();
+    setEditorColor();
+    connect(editor_, &QLineEdit::textEdited, this, &SheetWidget::storeEditorText);
+    connect(editor_, &InPlaceEditor::keyHandedOver, this, &SheetWidget::moveByKey);
+    return editor_;
+}
+
 void SheetWidget::setEditorColor() {
+    if (!editor_)
+        return;
     // The editor sits on a cell and should look like one.
     QPalette palette = editor_->palette();
     palette.setColor(QPalette::Base, cellColor_);
@@ -79,7 +87,7 @@ void SheetWidget::setEditorColor() {
 }
 
 bool SheetWidget::isEditorVisible() const {
-    return !editor_->isHidden();
+    return editor_ && !editor_->isHidden();
 }
 
 QLineEdit* SheetWidget::editor() const {
@@ -244,7 +252,7 @@ void SheetWidget::placeEditor() {
         return;
     }
     editorCell_ = cell;
-    editor_->setGeometry(rect);
+    ensureEditor()->setGeometry(rect);
     editor_->setText(displayText(sheet_.cell(cell.col, cell.row)));
     editor_->selectAll();
     editor_->show();
@@ -252,7 +260,7 @@ void SheetWidget::placeEditor() {
 }
 
 void SheetWidget::hideEditor() {
-    if (editor_->isHidden())
+    if (!isEditorVisible())
         return;
     // Taken first, or hiding the editor would pass the focus to the next control.
     if (window()->focusWidget() == editor_)

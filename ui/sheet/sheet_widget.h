@@ -50,6 +50,7 @@ public:
     int leftCol() const { return layout_.leftCol(); }
 
     bool isEditorVisible() const;
+    // Made when a cell is first edited; null until then.
     QLineEdit* editor() const;
 
     QSize sizeHint() const override;
@@ -97,10 +98,13 @@ private:
     void drawCell(QPainter& painter, CellPos cell, const QRect& rect);
     void storeEditorText(const QString& text);
     void setEditorColor();
+    InPlaceEditor* ensureEditor();
 
     Sheet& sheet_;
     SheetLayout layout_;
-    InPlaceEditor* editor_;
+    // Made on first use: a line edit lays its text out in the application's default font while
+    // it is built, which would otherwise load a font no sheet shows.
+    InPlaceEditor* editor_ = nullptr;
     CellPos editorCell_{-1, -1};
     QColor cellColor_ = Qt::white;
     QColor titleColor_;
