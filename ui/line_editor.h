@@ -3,11 +3,13 @@
 #include "storage/text_lines.h"
 
 #include <QPlainTextEdit>
+#include <algorithm>
 
 namespace vimtally {
 
 // A memo of text lines held as bytes. Lines nobody edits are given back byte for byte; once the
-// user edits, the typed text is taken (stored as UTF-8).
+// user edits, the typed text is taken (stored as UTF-8). The lines are put into the document
+// when the editor is first shown, so that lists on a page nobody opens cost no text layout.
 class LineEditor : public QPlainTextEdit {
     Q_OBJECT
 
@@ -21,9 +23,15 @@ public:
     void setTextLines(TextLines lines);
     TextLines textLines() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void fillDocument();
+
     TextLines loaded_;
     bool edited_ = false;
+    bool documentPending_ = false;
 };
 
 } // namespace vimtally

@@ -1,6 +1,7 @@
 #include "ui/line_editor.h"
 #include "window_fixture.h"
 
+#include <QTabWidget>
 #include <sys/stat.h>
 
 using namespace vimtally;
@@ -43,11 +44,12 @@ void ShutdownTest::editedItemListIsWrittenAsTyped() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
     TForm1& window = fixture.start();
+    window.tabber()->setCurrentIndex(4);
     LineEditor* items = window.configurePage().Memexercise;
     items->setPlainText(QStringLiteral("Yoga\nRowing\nCaf\u00e9"));
     fixture.stop();
     QCOMPARE(fixture.readFile("mem3.txt"), QByteArray("Yoga\r\nRowing\r\nCaf\xc3\xa9"));
-    fixture.start();
+    fixture.start().tabber()->setCurrentIndex(4);
     QCOMPARE(fixture.window->configurePage().Memexercise->toPlainText(),
              QStringLiteral("Caf\u00e9\nRowing\nYoga\n"));
 }

@@ -212,6 +212,7 @@ void StartupTest::itemListsAreSortedIntoTheSheets() {
     const Sheet& indulge = window.indulgePage().grid->sheet();
     QCOMPARE(indulge.cell(0, 0), std::string("beer"));
     QCOMPARE(indulge.cell(0, 1), std::string("Cake"));
+    window.tabber()->setCurrentIndex(4); // the Configure page shows the sorted list
     QCOMPARE(window.configurePage().Memhealth->toPlainText(),
              QStringLiteral("\nCauliflower\nrunner Beans\nSalmon\n"));
 
