@@ -52,28 +52,32 @@ times_of() {
 # Start-up to the first shown, idle window: both programs quit once their first frame is painted
 # (VIMTALLY_EXIT_WHEN_IDLE, app/quit_after_first_frame.h). Rounds alternate the programs so that
 # load from elsewhere hits both alike.
+# "labelled" is the minimal window showing one line of text: what any window with text pays
+# for fonts, reported beside the goal's ratio.
 startup() {
     local label=$1
-    : >"$work/$label.vimtally" && : >"$work/$label.minimal"
+    for prog in vimtally minimal labelled; do : >"$work/$label.$prog"; done
     for ((r = 0; r < rounds; r++)); do
         (cd "$fast" && VIMTALLY_EXIT_WHEN_IDLE=1 hyperfine -N --style none --warmup 2 \
             --runs "$runs" --export-json "$work/h.json" -n vimtally "$app" -n minimal \
-            "$minimal" >/dev/null 2>&1)
-        times_of "$work/h.json" vimtally >>"$work/$label.vimtally"
-        times_of "$work/h.json" minimal >>"$work/$label.minimal"
+            "$minimal" -n labelled "$minimal --label" >/dev/null 2>&1)
+        for prog in vimtally minimal labelled; do
+            times_of "$work/h.json" $prog >>"$work/$label.$prog"
+        done
     done
 }
 
 # Peak resident set in MB.
 peak_memory() {
     local label=$1
-    : >"$work/$label.rss.vimtally" && : >"$work/$label.rss.minimal"
+    for prog in vimtally minimal labelled; do : >"$work/$label.rss.$prog"; done
     for ((r = 0; r < rounds * 3; r++)); do
-        for prog in vimtally minimal; do
-            local path=$app
-            [ $prog = minimal ] && path=$minimal
-            (cd "$fast" && VIMTALLY_EXIT_WHEN_IDLE=1 /usr/bin/time -f %M -o "$work/rss" "$path" \
-                >/dev/null 2>&1)
+        for prog in vimtally minimal labelled; do
+            local command=("$app")
+            [ $prog = minimal ] && command=("$minimal")
+            [ $prog = labelled ] && command=("$minimal" --label)
+            (cd "$fast" && VIMTALLY_EXIT_WHEN_IDLE=1 /usr/bin/time -f %M -o "$work/rss" \
+                "${command[@]}" >/dev/null 2>&1)
             awk '{ print $1 / 1024 }' "$work/rss" >>"$work/$label.rss.$prog"
         done
     done
@@ -90,11 +94,15 @@ startup_rows() {
     r=$(ratio "$vm" "$mm")
     row "start-up, $label (ms)" "$(spread <"$work/$label.vimtally")" \
         "$(spread <"$work/$label.minimal")" "$r" "<= 1.15 $(verdict "$r" 1.15)"
+    r=$(ratio "$vm" "$(median <"$work/$label.labelled")")
+    row "  against the window with one label" "" "$(spread <"$work/$label.labelled")" "$r"
     vr=$(median <"$work/$label.rss.vimtally")
     mr=$(median <"$work/$label.rss.minimal")
     r=$(ratio "$vr" "$mr")
     row "peak resident memory, $label (MB)" "$(spread <"$work/$label.rss.vimtally")" \
         "$(spread <"$work/$label.rss.minimal")" "$r" "<= 1.2 $(verdict "$r" 1.2)"
+    r=$(ratio "$vr" "$(median <"$work/$label.rss.labelled")")
+    row "  against the window with one label" "" "$(spread <"$work/$label.rss.labelled")" "$r"
 }
 
 echo "Measuring start-up and memory (offscreen) ..." >&2
