@@ -1,6 +1,8 @@
 // Draws the two pictures of the Main page as simple figures and saves them as JPEGs:
 //   make_pictures <output folder>
 // writes backbend.jpg (a back-bend on an exercise mat) and leap.jpg (a leap, arms spread).
+// Each is drawn at about the size of its box on the Main page (273 x 129; the nearly square
+// leap 217 px wide), so that start-up decodes no more pixels than it shows.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -37,15 +39,17 @@ void head(QPainter& painter, const QPointF& centre, qreal radius) {
     painter.drawEllipse(centre, radius, radius);
 }
 
-void paintBackground(QPainter& painter, const QSize& size) {
+// The figures are laid out in design units; `design` is the size the image stands for.
+void paintBackground(QPainter& painter, const QSize& size, const QSizeF& design) {
     painter.fillRect(QRect(QPoint(0, 0), size), background);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size.width() / design.width(), size.height() / design.height());
 }
 
 QImage backBend() {
-    QImage image(546, 258, QImage::Format_RGB32);
+    QImage image(273, 129, QImage::Format_RGB32);
     QPainter painter(&image);
-    paintBackground(painter, image.size());
+    paintBackground(painter, image.size(), {546, 258});
 
     // The mat, with a soft shadow beneath it.
     painter.setPen(Qt::NoPen);
@@ -77,9 +81,9 @@ QImage backBend() {
 }
 
 QImage leap() {
-    QImage image(258, 250, QImage::Format_RGB32);
+    QImage image(217, 210, QImage::Format_RGB32);
     QPainter painter(&image);
-    paintBackground(painter, image.size());
+    paintBackground(painter, image.size(), {258, 250});
 
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(200, 212, 150));
