@@ -157,14 +157,7 @@ void SheetWidget::drawCell(QPainter& painter, CellPos cell, const QRect& rect) {
 
 void SheetWidget::resizeEvent(QResizeEvent*) {
     layout_.setViewSize(viewport()->size());
-    updateScrollBars();
-    if (isEditorVisible()) {
-        const QRect rect = layout_.cellRect(editorCell_);
-        if (rect.isEmpty())
-            hideEditor();
-        else
-            editor_->setGeometry(rect);
-    }
+    layoutChanged();
 }
 
 void SheetWidget::scrollContentsBy(int, int) {
@@ -331,8 +324,7 @@ void SheetWidget::cellChanged(CellPos cell) {
 
 void SheetWidget::shapeChanged() {
     layout_.setShape(sheet_.colCount(), sheet_.rowCount(), sheet_.fixedCols(), sheet_.fixedRows());
-    if (!sheet_.contains(editorCell_))
-        hideEditor();
+    // An editor left outside the sheet has no cell rectangle, so this hides it.
     layoutChanged();
 }
 

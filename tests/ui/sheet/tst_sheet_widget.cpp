@@ -9,7 +9,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
-#include <memory>
 
 using namespace vimtally;
 
@@ -151,6 +150,7 @@ private slots:
     void editorHandsNavigationToTheSheet();
     void pressOnVisibleEditorGoesToTheEditor();
     void rowCountChangeUnparksOntoLastCell();
+    void editorGoesWhenItsCellLeavesTheSheet();
     void wheelScrollsWithoutMoving();
     void scrollBarsOnlyWhereCellsDoNotFit_data();
     void scrollBarsOnlyWhereCellsDoNotFit();
@@ -531,6 +531,17 @@ void TestSheetWidget::rowCountChangeUnparksOntoLastCell() {
     h.armed = true;
     h.click(lastCell);
     QCOMPARE(h.text(lastCell), QStringLiteral("Y"));
+}
+
+void TestSheetWidget::editorGoesWhenItsCellLeavesTheSheet() {
+    Harness h;
+    QVERIFY(h.show());
+    QTest::keyClick(h.widget, Qt::Key_Escape);
+    QVERIFY(h.widget->isEditorVisible());
+
+    h.sheet.setColCount(7);
+    QVERIFY(!h.widget->isEditorVisible());
+    QCOMPARE(QApplication::focusWidget(), h.widget);
 }
 
 void TestSheetWidget::wheelScrollsWithoutMoving() {
