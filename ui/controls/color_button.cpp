@@ -126,11 +126,14 @@ void ColorButton::paintEvent(QPaintEvent*) {
         painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
     }
 
+    const QRect caption = captionRect();
+    if (caption.isEmpty())
+        return;
     if (isEnabled()) {
-        drawCaption(painter, textColor(), QPoint(0, 0));
+        drawCaption(painter, caption, textColor());
     } else {
-        drawCaption(painter, m_lightShade, QPoint(1, 1));
-        drawCaption(painter, m_darkShade, QPoint(0, 0));
+        drawCaption(painter, caption.translated(1, 1), m_lightShade);
+        drawCaption(painter, caption, m_darkShade);
     }
 }
 
@@ -235,21 +238,20 @@ void ColorButton::activateFromHiddenShortcut() {
         click();
 }
 
-QRect ColorButton::captionArea() const {
+QRect ColorButton::captionRect() const {
     const int inset = m_bevelSize + captionMargin;
-    return rect().adjusted(inset, inset, -inset, -inset);
-}
-
-void ColorButton::drawCaption(QPainter& painter, const QColor& color, const QPoint& offset) const {
-    const QRect area = captionArea();
+    const QRect area = rect().adjusted(inset, inset, -inset, -inset);
     if (area.width() <= 0 || text().isEmpty())
-        return;
+        return {};
     const QRect wrapped = fontMetrics().boundingRect(
         QRect(area.left(), 0, area.width(), QWIDGETSIZE_MAX), captionFlags, text());
     const int top = (height() - m_bevelSize - wrapped.height()) / 2;
+    return QRect(area.left(), top, area.width(), wrapped.height());
+}
+
+void ColorButton::drawCaption(QPainter& painter, const QRect& box, const QColor& color) const {
     painter.setPen(color);
-    painter.drawText(QRect(area.left(), top, area.width(), wrapped.height()).translated(offset),
-                     captionFlags, text());
+    painter.drawText(box, captionFlags, text());
 }
 
 } // namespace vimtally

@@ -58,8 +58,9 @@ protected:
 private:
     void syncHiddenShortcut();
     void activateFromHiddenShortcut();
-    QRect captionArea() const;
-    void drawCaption(QPainter& painter, const QColor& color, const QPoint& offset) const;
+    // Where the wrapped caption goes, centred in height; empty when there is none to draw.
+    QRect captionRect() const;
+    void drawCaption(QPainter& painter, const QRect& box, const QColor& color) const;
 
     QColor m_faceColor;
     QColor m_lightShade;

@@ -13,7 +13,11 @@ AdjustorArrow::AdjustorArrow(Direction direction, QWidget* parent)
 }
 
 QSize AdjustorArrow::sizeHint() const {
-    return QSize(fontMetrics().horizontalAdvance(QLatin1Char('W')) + 2, fontMetrics().height());
+    return QSize(columnWidth(fontMetrics()), fontMetrics().height());
+}
+
+int AdjustorArrow::columnWidth(const QFontMetrics& metrics) {
+    return metrics.horizontalAdvance(QLatin1Char('W')) + 2;
 }
 
 void AdjustorArrow::paintEvent(QPaintEvent*) {

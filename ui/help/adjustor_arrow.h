@@ -18,6 +18,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // Width of an arrow, and so of the column holding a pair of them, in a font.
+    static int columnWidth(const QFontMetrics& metrics);
+
 signals:
     void activated();
 

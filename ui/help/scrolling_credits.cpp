@@ -11,6 +11,7 @@ namespace vimtally {
 namespace {
 
 constexpr int restingTop = 4;
+constexpr Qt::GlobalColor textColor = Qt::black;
 
 int heightOfA(const QFont& font) {
     return QFontMetrics(font).boundingRect(QStringLiteral("A")).height();
@@ -35,7 +36,7 @@ void ScrollingCredits::setCredits(const QStringList& lines) {
     m_credits = lines;
     layOutLines();
     updateGeometry();
-    redraw();
+    update();
 }
 
 void ScrollingCredits::setCreditsFont(const QFont& font) {
@@ -45,7 +46,7 @@ void ScrollingCredits::setCreditsFont(const QFont& font) {
     m_creditsFont = font;
     layOutLines();
     updateGeometry();
-    redraw();
+    update();
 }
 
 void ScrollingCredits::setBackgroundColor(const QColor& color) {
@@ -53,7 +54,7 @@ void ScrollingCredits::setBackgroundColor(const QColor& color) {
         return;
     }
     m_backgroundColor = color;
-    redraw();
+    update();
     emit backgroundColorChanged(color);
 }
 
@@ -62,7 +63,7 @@ void ScrollingCredits::setBorderColor(const QColor& color) {
         return;
     }
     m_borderColor = color;
-    redraw();
+    update();
     emit borderColorChanged(color);
 }
 
@@ -71,7 +72,7 @@ void ScrollingCredits::setShowBorder(bool show) {
         return;
     }
     m_showBorder = show;
-    redraw();
+    update();
     emit showBorderChanged(show);
 }
 
@@ -84,7 +85,7 @@ void ScrollingCredits::setAnimate(bool on) {
     } else {
         m_stepTimer.stop();
     }
-    redraw();
+    update();
     if (changed) {
         emit animateChanged(on);
     }
@@ -104,7 +105,7 @@ void ScrollingCredits::step() {
     // line still visible near the top when the new pass begins.
     if (m_scrollOffset < -(int(m_credits.size()) * m_textLineHeight)) {
         m_scrollOffset = height();
-        redraw();
+        update();
         return;
     }
     --m_scrollOffset;
@@ -176,7 +177,7 @@ void ScrollingCredits::ensureLinesLaidOut() const {
         line.height = heightOfA(font);
         line.text = style.text;
         line.font = font;
-        line.color = style.color.value_or(m_textColor);
+        line.color = style.color.value_or(QColor(textColor));
         m_lines.push_back(std::move(line));
     }
 }
@@ -215,7 +216,7 @@ void ScrollingCredits::compose(QPainter& painter) {
 
     int top = m_animate ? m_scrollOffset : restingTop;
     for (LineLayout& line : m_lines) {
-        if (!m_animate || top + line.height > 0) {
+        if (top + line.height > 0) {
             if (line.ink.isNull() && !line.text.isEmpty()) {
                 line.ink =
                     drawInk(line.text, line.font, line.color, m_linesPixelRatio, &line.inkOrigin);
@@ -226,7 +227,7 @@ void ScrollingCredits::compose(QPainter& painter) {
             }
         }
         top += line.height;
-        if (m_animate && top >= boxHeight) {
+        if (top >= boxHeight) {
             break;
         }
     }
@@ -236,10 +237,6 @@ void ScrollingCredits::compose(QPainter& painter) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(0, 0, boxWidth - 1, boxHeight - 1);
     }
-}
-
-void ScrollingCredits::redraw() {
-    update();
 }
 
 } // namespace vimtally

@@ -88,11 +88,9 @@ private:
     static QImage drawInk(const QString& text, const QFont& font, const QColor& color,
                           qreal pixelRatio, QPoint* origin);
     void compose(QPainter& painter);
-    void redraw();
 
     QStringList m_credits;
     QFont m_creditsFont;
-    QColor m_textColor = Qt::black;
     QColor m_backgroundColor = Qt::white;
     QColor m_borderColor = Qt::black;
     bool m_showBorder = true;

@@ -59,6 +59,15 @@ QImage shot(ScrollingCredits& box) {
     return box.grab().toImage();
 }
 
+const QString redLine = QStringLiteral("&c255,0,0;HHHH");
+
+// A box in the text font showing one line of red ink.
+void showRedLine(ScrollingCredits& box, int width, int height) {
+    box.resize(width, height);
+    box.setCreditsFont(textFont());
+    box.setCredits({redLine});
+}
+
 // A help box as the window builds it, with the real text.
 struct HelpBox {
     ScrollingCredits box;
@@ -169,9 +178,7 @@ void TestScrollingCredits::intervalSetsTheTimerPeriod() {
 
 void TestScrollingCredits::restingLinesAreCentredFromTheTop() {
     ScrollingCredits box;
-    box.resize(300, 120);
-    box.setCreditsFont(textFont());
-    box.setCredits({QStringLiteral("&c255,0,0;HHHH")});
+    showRedLine(box, 300, 120);
     // The ink's distance below the line's top, measured where the scroll offset places the line.
     box.setAnimate(true);
     while (box.scrollOffset() > 30) {
@@ -188,14 +195,12 @@ void TestScrollingCredits::restingLinesAreCentredFromTheTop() {
 
 void TestScrollingCredits::emptyLineTakesTheTextFontHeight() {
     ScrollingCredits box;
-    box.resize(300, 120);
-    box.setCreditsFont(textFont());
-    box.setCredits({QStringLiteral("&c255,0,0;HHHH")});
+    showRedLine(box, 300, 120);
     const int firstTop = redInk(shot(box)).top();
-    box.setCredits({QString(), QStringLiteral("&c255,0,0;HHHH")});
+    box.setCredits({QString(), redLine});
     QCOMPARE(redInk(shot(box)).top(), firstTop + heightOfA(textFont()));
     // A larger line above pushes the next one down by its own, larger height.
-    box.setCredits({QStringLiteral("&s28;"), QStringLiteral("&c255,0,0;HHHH")});
+    box.setCredits({QStringLiteral("&s28;"), redLine});
     QFont title = textFont();
     title.setPixelSize(37);
     QCOMPARE(redInk(shot(box)).top(), firstTop + heightOfA(title));
@@ -219,9 +224,7 @@ void TestScrollingCredits::wideLineIsCutOnBothSides() {
 
 void TestScrollingCredits::scrollingTextEntersFromBelow() {
     ScrollingCredits box;
-    box.resize(200, 100);
-    box.setCreditsFont(textFont());
-    box.setCredits({QStringLiteral("&c255,0,0;HHHH")});
+    showRedLine(box, 200, 100);
     box.setAnimate(true);
     QVERIFY(!redInk(shot(box)).isValid());
     const int lineHeight = heightOfA(textFont());

@@ -39,6 +39,16 @@ void head(QPainter& painter, const QPointF& centre, qreal radius) {
     painter.drawEllipse(centre, radius, radius);
 }
 
+// The body as one thick curve from the hips through `bend` to the shoulders.
+void torso(QPainter& painter, const QPointF& hips, const QPointF& bend, const QPointF& shoulders,
+           qreal width) {
+    QPainterPath path;
+    path.moveTo(hips);
+    path.quadTo(bend, shoulders);
+    painter.setPen(QPen(leotard, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(path);
+}
+
 // The figures are laid out in design units; `design` is the size the image stands for.
 void paintBackground(QPainter& painter, const QSize& size, const QSizeF& design) {
     painter.fillRect(QRect(QPoint(0, 0), size), background);
@@ -70,11 +80,7 @@ QImage backBend() {
 
     limb(painter, {{300, 80}, {370, 140}, {388, 204}, {410, 210}}, 26, leggings);
 
-    QPainterPath torso;
-    torso.moveTo(304, 84);
-    torso.quadTo(250, 70, 196, 128);
-    painter.setPen(QPen(leotard, 36, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(torso);
+    torso(painter, {304, 84}, {250, 70}, {196, 128}, 36);
 
     limb(painter, {{196, 130}, {176, 168}, {156, 206}, {140, 211}}, 15, skin);
     return image;
@@ -98,11 +104,7 @@ QImage leap() {
 
     limb(painter, {{127, 128}, {92, 148}, {52, 152}, {36, 155}}, 20, leggings);
 
-    QPainterPath torso;
-    torso.moveTo(129, 128);
-    torso.quadTo(124, 104, 127, 84);
-    painter.setPen(QPen(leotard, 28, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(torso);
+    torso(painter, {129, 128}, {124, 104}, {127, 84}, 28);
 
     limb(painter, {{116, 86}, {84, 64}, {50, 40}, {42, 34}}, 11, skin);
     return image;
