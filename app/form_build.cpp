@@ -1,7 +1,5 @@
-#include "app/clock.h"
 #include "app/error_box.h"
 #include "app/main_window.h"
-#include "record/sheet_rules.h"
 #include "ui/controls/color_button.h"
 #include "ui/help/adjustor.h"
 #include "ui/help/hot_label.h"

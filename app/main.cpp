@@ -25,12 +25,12 @@ int main(int argc, char** argv) {
     {
         vimtally::TForm1 window(clock); // builds the controls and runs the start-up
         quitOnSignals.setWindow(&window);
-        if (!quitOnSignals.requested()) {
-            if (vimtally::QuitAfterFirstFrame::requested())
-                new vimtally::QuitAfterFirstFrame(&window);
-            window.show();
-            status = QApplication::exec();
-        }
+        if (vimtally::QuitAfterFirstFrame::requested())
+            new vimtally::QuitAfterFirstFrame(&window);
+        window.show();
+        status = QApplication::exec();
+        // The window is about to go; a signal during its shut-down only closes a message box.
+        quitOnSignals.setWindow(nullptr);
     } // destroying the window runs the shut-down
     return status;
 }

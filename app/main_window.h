@@ -11,7 +11,6 @@
 #include "ui/pages/status_strip.h"
 
 #include <QWidget>
-#include <memory>
 
 class QTabWidget;
 class QTimer;

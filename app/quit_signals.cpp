@@ -65,7 +65,6 @@ void QuitOnSignals::setWindow(QWidget* window) {
 }
 
 void QuitOnSignals::closeWindow() {
-    requested_ = true;
     if (window_)
         window_->close();
     QCoreApplication::quit();

@@ -22,7 +22,6 @@ public:
     // A signal that came while start-up was still running closes the window as soon as the
     // event loop runs, after the window has been shown as after any start-up.
     void setWindow(QWidget* window);
-    bool requested() const { return requested_; }
 
 private:
     void onSignal();
@@ -30,7 +29,6 @@ private:
 
     QSocketNotifier* notifier_ = nullptr;
     QWidget* window_ = nullptr;
-    bool requested_ = false;
     bool pending_ = false;
 };
 

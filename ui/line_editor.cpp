@@ -2,6 +2,8 @@
 
 #include "ui/text_codec.h"
 
+#include <algorithm>
+
 namespace vimtally {
 
 LineEditor::LineEditor(QWidget* parent) : QPlainTextEdit(parent) {

@@ -3,7 +3,6 @@
 #include "storage/text_lines.h"
 
 #include <QPlainTextEdit>
-#include <algorithm>
 
 namespace vimtally {
 

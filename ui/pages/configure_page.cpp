@@ -1,9 +1,8 @@
 #include "ui/pages/configure_page.h"
 
-#include "ui/controls/outlined_label.h"
-#include "ui/controls/rect_shape.h"
 #include "ui/line_editor.h"
 #include "ui/pages/design.h"
+#include "ui/pages/page_parts.h"
 
 #include <QListView>
 #include <QMenu>
@@ -13,16 +12,8 @@ namespace vimtally {
 namespace {
 
 OutlinedLabel* totalLabel(QWidget* page, const QString& text, QRect box) {
-    auto* label = new OutlinedLabel(page);
-    label->setGeometry(box);
-    label->setFont(design::font(QStringLiteral("Tahoma"), 35, true));
-    label->setText(text);
-    label->setFontColor(design::yellow);
-    label->setOutlineColor(design::black);
-    label->setShadowColor(design::black);
-    label->setShadowVisible(true);
-    label->setShadowDepth(3);
-    return label;
+    return outlinedLabel(page, text, box, design::font(QStringLiteral("Tahoma"), 35, true),
+                         design::yellow, 3);
 }
 
 LineEditor* itemList(QWidget* page, int left) {
@@ -37,16 +28,9 @@ LineEditor* itemList(QWidget* page, int left) {
 } // namespace
 
 ConfigurePage::ConfigurePage(QWidget* page) {
-    sh4 = new RectShape(page);
-    sh4->setFillsParent(true);
-    sh4->setFillColor(design::fuchsia);
-
-    Shape5 = new RectShape(page);
-    Shape5->setGeometry(944, 128, 210, 306);
-    Shape5->setFillColor(design::black);
-    Shape6 = new RectShape(page);
-    Shape6->setGeometry(936, 136, 209, 290);
-    Shape6->setFillColor(design::white);
+    sh4 = pageBackground(page, design::fuchsia);
+    Shape5 = filledBox(page, {944, 128, 210, 306}, design::black);
+    Shape6 = filledBox(page, {936, 136, 209, 290}, design::white);
 
     runcap = totalLabel(page, QStringLiteral("000000"), {970, 309, 167, 52});
     title2 = totalLabel(page, QStringLiteral("Running"), {964, 189, 161, 52});

@@ -5,20 +5,14 @@
 #include "ui/help/help_text.h"
 #include "ui/help/scrolling_credits.h"
 #include "ui/pages/design.h"
+#include "ui/pages/page_parts.h"
 
 namespace vimtally {
 
 HelpPage::HelpPage(QWidget* page) {
-    sh5 = new RectShape(page);
-    sh5->setFillsParent(true);
-    sh5->setFillColor(design::fuchsia);
-
-    Shape4 = new RectShape(page);
-    Shape4->setGeometry(896, 128, 225, 306);
-    Shape4->setFillColor(design::black);
-    spdshape = new RectShape(page);
-    spdshape->setGeometry(880, 136, 233, 290);
-    spdshape->setFillColor(design::white);
+    sh5 = pageBackground(page, design::fuchsia);
+    Shape4 = filledBox(page, {896, 128, 225, 306}, design::black);
+    spdshape = filledBox(page, {880, 136, 233, 290}, design::white);
     spdshape->setToolTip(QStringLiteral("Change Speed of\nScrolling Help\nHigher is Slower"));
 
     helper = new ScrollingCredits(page);

@@ -2,29 +2,14 @@
 
 #include "ui/controls/bevel_frame.h"
 #include "ui/controls/color_button.h"
-#include "ui/controls/outlined_label.h"
 #include "ui/controls/picture.h"
-#include "ui/controls/rect_shape.h"
 #include "ui/help/hot_label.h"
 #include "ui/pages/design.h"
+#include "ui/pages/page_parts.h"
 
 namespace vimtally {
 
 namespace {
-
-OutlinedLabel* outlinedLabel(QWidget* page, const QString& text, QRect box, const QFont& font,
-                             const QColor& colour, int shadowDepth) {
-    auto* label = new OutlinedLabel(page);
-    label->setGeometry(box);
-    label->setFont(font);
-    label->setText(text);
-    label->setFontColor(colour);
-    label->setOutlineColor(design::black);
-    label->setShadowColor(design::black);
-    label->setShadowVisible(true);
-    label->setShadowDepth(shadowDepth);
-    return label;
-}
 
 ColorButton* weekButton(QWidget* page, const QString& caption, QRect box, const QString& hint) {
     auto* button = new ColorButton(page);
@@ -40,9 +25,7 @@ ColorButton* weekButton(QWidget* page, const QString& caption, QRect box, const 
 } // namespace
 
 MainPage::MainPage(QWidget* page) {
-    sh1 = new RectShape(page);
-    sh1->setFillsParent(true);
-    sh1->setFillColor(design::white);
+    sh1 = pageBackground(page, design::white);
 
     title =
         outlinedLabel(page, QStringLiteral("Vimtally"), {368, 136, 361, 89},

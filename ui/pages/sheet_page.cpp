@@ -1,8 +1,8 @@
 #include "ui/pages/sheet_page.h"
 
 #include "ui/controls/color_button.h"
-#include "ui/controls/rect_shape.h"
 #include "ui/pages/design.h"
+#include "ui/pages/page_parts.h"
 #include "ui/sheet/sheet_widget.h"
 
 #include <QLabel>
@@ -11,13 +11,8 @@
 namespace vimtally {
 
 SheetPage::SheetPage(QWidget* page, Sheet& sheet, const Design& design) {
-    background = new RectShape(page);
-    background->setFillsParent(true);
-    background->setFillColor(design::fuchsia);
-
-    panel = new RectShape(page);
-    panel->setGeometry(880, 8, 257, 465);
-    panel->setFillColor(design::black);
+    background = pageBackground(page, design::fuchsia);
+    panel = filledBox(page, {880, 8, 257, 465}, design::black);
 
     readOut = new QLabel(page);
     readOut->move(876, 483);
