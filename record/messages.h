@@ -18,7 +18,6 @@ std::string protocolNotRecognised(std::string_view url);
 
 inline constexpr std::string_view streamWriteError = "Stream write error";
 inline constexpr std::string_view unableToInsertLine = "Unable to insert a line";
-inline constexpr std::string_view gridIndexOutOfRange = "Grid index out of range";
 inline constexpr std::string_view integerOverflow = "Integer overflow";
 
 // Text from a file is quoted into a message at most this long, so that a damaged file with a

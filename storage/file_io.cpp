@@ -110,17 +110,6 @@ void syncDirectory(const std::string& directory) {
         throw Error(std::string(messages::streamWriteError));
 }
 
-bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // ".<name>.XXXXXX" as mkostemp makes it for this target.
 bool isTemporaryFor(std::string_view entry, std::string_view targetName) {
     constexpr std::size_t suffix = 7; // ".XXXXXX"
@@ -130,7 +119,7 @@ bool isTemporaryFor(std::string_view entry, std::string_view targetName) {
     for (char c : entry.substr(entry.size() - 6))
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
             return false;
-    return sameIgnoringAsciiCase(entry.substr(1, targetName.size()), targetName);
+    return equalsIgnoringAsciiCase(entry.substr(1, targetName.size()), targetName);
 }
 
 // A shut-down that was killed between creating a temporary file and renaming it leaves the

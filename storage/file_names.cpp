@@ -12,7 +12,14 @@ char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+bool entryExists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+} // namespace
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -20,13 +27,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
             return false;
     return true;
 }
-
-bool entryExists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-} // namespace
 
 std::optional<std::string> findFileName(std::string_view name) {
     const std::string wanted(name);
@@ -44,7 +44,7 @@ std::optional<std::string> findFileName(std::string_view name) {
         if (entryName == wanted)
             return wanted;
         // Directory order is arbitrary; the first name in byte order makes the choice stable.
-        if (equalsIgnoringCase(entryName, wanted) && (!best || entryName < *best))
+        if (equalsIgnoringAsciiCase(entryName, wanted) && (!best || entryName < *best))
             best = std::string(entryName);
     }
     return best;

@@ -6,6 +6,9 @@
 
 namespace vimtally {
 
+// Equal when only ASCII letters differ in case; other bytes must match exactly.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // Data files live in the current directory and their names are matched without regard to
 // ASCII letter case: the name of the existing entry that matches, if any (an exact match wins).
 std::optional<std::string> findFileName(std::string_view name);

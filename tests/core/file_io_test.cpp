@@ -1,4 +1,4 @@
-#include "record/error.h"
+#include "error_of.h"
 #include "storage/file_io.h"
 #include "temp_dir.h"
 
@@ -13,16 +13,6 @@ using Names = std::set<std::string>;
 
 class FileIo : public TempDirTest {
 protected:
-    // The message of the error the call throws, or "" when it throws none.
-    template <typename Call> static std::string errorOf(Call call) {
-        try {
-            call();
-        } catch (const vimtally::Error& error) {
-            return error.what();
-        }
-        return {};
-    }
-
     static ino_t inodeOf(const std::string& name) {
         struct stat st {};
         EXPECT_EQ(::stat(name.c_str(), &st), 0);

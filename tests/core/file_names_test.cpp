@@ -1,4 +1,4 @@
-#include "record/error.h"
+#include "error_of.h"
 #include "storage/file_io.h"
 #include "storage/file_names.h"
 #include "temp_dir.h"
@@ -50,12 +50,7 @@ TEST_F(FileNames, WriteCreatesUnderTheNameGiven) {
 }
 
 TEST_F(FileNames, MissingFileCannotBeOpenedUnderTheNameAsked) {
-    try {
-        vimtally::readFileBytes("hfood.txt");
-        FAIL();
-    } catch (const vimtally::Error& error) {
-        EXPECT_STREQ(error.what(), "Cannot open file hfood.txt");
-    }
+    EXPECT_EQ(errorOf([] { vimtally::readFileBytes("hfood.txt"); }), "Cannot open file hfood.txt");
     EXPECT_FALSE(vimtally::dataFileExists("hfood.txt"));
 }
 

@@ -1,4 +1,4 @@
-#include "record/error.h"
+#include "error_of.h"
 #include "storage/grid_file.h"
 #include "temp_dir.h"
 
@@ -146,12 +146,7 @@ TEST_P(GridLoadFails, KeepingWhatWasDoneBefore) {
     const auto& c = GetParam();
     writeFile("g.txt", c.bytes);
     Sheet sheet = filledSheet(3, 4);
-    try {
-        vimtally::loadGrid(sheet, "g.txt");
-        FAIL() << "loaded";
-    } catch (const vimtally::Error& error) {
-        EXPECT_EQ(std::string(error.what()), c.message);
-    }
+    EXPECT_EQ(errorOf([&] { vimtally::loadGrid(sheet, "g.txt"); }), c.message);
     EXPECT_EQ(sheet.rowCount(), c.rows);
     EXPECT_EQ(sheet.colCount(), c.cols);
     EXPECT_EQ(sheet.row(0), c.row0);
@@ -192,12 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GridFile, MissingFileChangesNothing) {
     Sheet sheet;
-    try {
-        vimtally::loadGrid(sheet, "EXEsave.txt");
-        FAIL();
-    } catch (const vimtally::Error& error) {
-        EXPECT_STREQ(error.what(), "Cannot open file EXEsave.txt");
-    }
+    EXPECT_EQ(errorOf([&] { vimtally::loadGrid(sheet, "EXEsave.txt"); }),
+              "Cannot open file EXEsave.txt");
     EXPECT_EQ(sheet.rowCount(), 100);
     EXPECT_EQ(sheet.cell(0, 1), "Runner Beans");
 }
@@ -205,12 +196,8 @@ TEST_F(GridFile, MissingFileChangesNothing) {
 TEST_F(GridFile, CannotCreateNamesTheFileAsAsked) {
     writeFile("hfood.txt", "old");
     ASSERT_EQ(::chmod("hfood.txt", 0444), 0);
-    try {
-        vimtally::saveGrid(Sheet(), "Hfood.txt");
-        FAIL();
-    } catch (const vimtally::Error& error) {
-        EXPECT_STREQ(error.what(), "Cannot create file Hfood.txt");
-    }
+    EXPECT_EQ(errorOf([] { vimtally::saveGrid(Sheet(), "Hfood.txt"); }),
+              "Cannot create file Hfood.txt");
     EXPECT_EQ(readFile("hfood.txt"), "old");
 }
 

@@ -1,6 +1,5 @@
-#include "record/error.h"
+#include "error_of.h"
 #include "record/integer_text.h"
-#include "record/messages.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -36,12 +35,8 @@ class ReadIntegerRejects : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ReadIntegerRejects, QuotingTheWholeText) {
     const std::string text = GetParam();
-    try {
-        vimtally::readInteger(text);
-        FAIL() << "accepted '" << text << "'";
-    } catch (const vimtally::Error& error) {
-        EXPECT_EQ(std::string(error.what()), "'" + text + "' is not a valid integer value");
-    }
+    EXPECT_EQ(errorOf([&] { vimtally::readInteger(text); }),
+              "'" + text + "' is not a valid integer value");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ReadIntegerRejects,
@@ -54,13 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, ReadIntegerRejects,
 
 TEST(ReadInteger, QuotesAtMost4095BytesOfAHugeText) {
     const std::string huge(5000, '9');
-    try {
-        vimtally::readInteger(huge);
-        FAIL();
-    } catch (const vimtally::Error& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "'" + huge.substr(0, 4095) + "...' is not a valid integer value");
-    }
+    EXPECT_EQ(errorOf([&] { vimtally::readInteger(huge); }),
+              "'" + huge.substr(0, 4095) + "...' is not a valid integer value");
 }
 
 TEST(PlainDecimal, NoLeadingZerosAndASign) {

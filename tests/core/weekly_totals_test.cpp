@@ -1,3 +1,4 @@
+#include "error_of.h"
 #include "record/error.h"
 #include "record/weekly_totals.h"
 
@@ -56,12 +57,7 @@ TEST_P(RemoveWeekTotalFails, ChangingNothing) {
     const auto& c = GetParam();
     WeeklyTotalsList list = c.list;
     std::int32_t total = c.total;
-    try {
-        vimtally::removeWeekTotal(list, total, c.index);
-        FAIL() << "no error";
-    } catch (const vimtally::Error& error) {
-        EXPECT_EQ(std::string(error.what()), c.message);
-    }
+    EXPECT_EQ(errorOf([&] { vimtally::removeWeekTotal(list, total, c.index); }), c.message);
     EXPECT_EQ(list, c.list);
     EXPECT_EQ(total, c.total);
 }
