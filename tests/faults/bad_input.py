@@ -1,16 +1,13 @@
 """Damaged and unusual data files through the real program: the message a user sees, no crash,
 no hang, bounded memory, and no stored file overwritten with content it was not loaded from."""
 
-import os
 import sys
-import time
 
 import harness as h
 
 MB = 1024 * 1024
 BIG = 50 * MB
 BOM = b"\xef\xbb\xbf"
-LAID_OUT = "laid out"  # a missing file is created at exit from the window's state
 
 
 def base_week():

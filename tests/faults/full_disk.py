@@ -4,7 +4,6 @@ reads them all without a message."""
 
 import os
 import subprocess
-import sys
 import time
 
 import harness as h
@@ -16,14 +15,6 @@ PAGE = 4096
 def states(files, old, new):
     return ["new" if files.get(n) == new[n] and files.get(n) != old[n] else "old"
             for n in h.WRITE_ORDER]
-
-
-def expect_recovery(check, prog, trial, folder, new):
-    outcome = h.run(prog, folder)
-    check.expect(outcome.messages == [], "%s: next start said %s" % (trial, outcome.messages))
-    files = h.snapshot(folder)
-    check.expect(all(files.get(n) == new[n] for n in h.WRITE_ORDER),
-                 "%s: the next start-and-exit did not give the new files" % trial)
 
 
 def reference(check, prog, old):
@@ -89,7 +80,7 @@ def tiny_tmpfs_sweep(check, prog, old, new):
             check.expect(outcome.messages == message,
                          "%s: messages %s" % (trial, outcome.messages))
             os.unlink(filler)
-            expect_recovery(check, prog, trial, folder, new)
+            h.expect_recovery(check, prog, trial, folder, new)
     finally:
         subprocess.run(["umount", mount_point])
         h.remove_folder(mount_point)
@@ -111,44 +102,25 @@ def expected_after(call, old, new):
 
 def strace_sweep(check, prog, old, new, injection, steps):
     """Injects `injection` into each data-file call of the given steps, one trial per call."""
-    base = h.fresh_folder()
-    h.write_files(base, old)
-    log = base + ".strace"
-    outcome = h.run(prog, base, strace=trace.LOGGED + ["-o", log])
-    targets = [c for c in trace.parse(log, outcome.pid, base) if c.step in steps]
-    h.remove_folder(base)
+    targets = [c for c in trace.shutdown_calls(prog, old) if c.step in steps]
     check.expect(len(targets) >= 8, "%s: only %d calls found" % (injection, len(targets)))
-    hit = set()
-    for target in targets:
-        number = target.number
-        for attempt in range(4):  # the count before shut-down can vary a little between runs
-            folder = h.fresh_folder()
-            h.write_files(folder, old)
-            spec = "inject=%s:when=%d" % (injection, number)
-            outcome = h.run(prog, folder, strace=trace.LOGGED + ["-o", log, "-e", spec])
-            calls = trace.parse(log, outcome.pid, folder)
-            injected = [c for c in calls if c.injected]
-            ours = [c for c in calls if c.step == target.step and c.file == target.file]
-            if len(injected) == 1 and injected[0].step == target.step \
-                    and injected[0].file == target.file:
-                trial = "%s at %s of %s" % (injection, target.step, target.file)
-                files = h.check_old_or_new(check, trial, folder, old, new)
-                want, message = expected_after(injected[0], old, new)
-                check.expect(all(files.get(n) == want[n] for n in h.WRITE_ORDER),
-                             "%s: files %s" % (trial, states(files, old, new)))
-                check.expect(outcome.messages == [message],
-                             "%s: messages %s" % (trial, outcome.messages))
-                expect_recovery(check, prog, trial, folder, new)
-                hit.add((target.step, target.file))
-                h.remove_folder(folder)
-                break
-            h.remove_folder(folder)
-            # The count of calls before the shut-down varies a little: aim again where the
-            # call was in this run.
-            if not ours or ours[0].number == number:
-                break
-            number = ours[0].number
-    os.unlink(log)
+
+    def struck(target, outcome, calls, folder):
+        injected = [c for c in calls if c.injected]
+        if len(injected) != 1 or injected[0].step != target.step \
+                or injected[0].file != target.file:
+            return False
+        trial = "%s at %s of %s" % (injection, target.step, target.file)
+        files = h.check_old_or_new(check, trial, folder, old, new)
+        want, message = expected_after(injected[0], old, new)
+        check.expect(all(files.get(n) == want[n] for n in h.WRITE_ORDER),
+                     "%s: files %s" % (trial, states(files, old, new)))
+        check.expect(outcome.messages == [message],
+                     "%s: messages %s" % (trial, outcome.messages))
+        h.expect_recovery(check, prog, trial, folder, new)
+        return True
+
+    hit = trace.strike_each(prog, old, targets, lambda target: injection, struck)
     missed = {(t.step, t.file) for t in targets} - hit
     check.expect(not missed, "%s: calls never hit: %s" % (injection, sorted(missed)))
     return len(hit)

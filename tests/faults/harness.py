@@ -289,6 +289,27 @@ def check_old_or_new(check, trial, folder, old, new):
     return files
 
 
+def expect_recovery(check, prog, trial, folder, new):
+    """The next start reads what the fault left without a message, and its exit writes the new
+    files."""
+    outcome = run(prog, folder)
+    check.expect(outcome.messages == [], "%s: next start said %s" % (trial, outcome.messages))
+    files = snapshot(folder)
+    check.expect(all(files.get(n) == new[n] for n in WRITE_ORDER),
+                 "%s: the next start-and-exit did not give the new files" % trial)
+
+
+def start_and_exit(prog, files, **how):
+    """Runs the program once in a fresh folder holding files; returns the outcome and the
+    files it left."""
+    folder = fresh_folder()
+    write_files(folder, files)
+    outcome = run(prog, folder, **how)
+    left = snapshot(folder)
+    remove_folder(folder)
+    return outcome, left
+
+
 def fresh_folder(parent=None):
     return tempfile.mkdtemp(prefix="vimtally-faults-", dir=parent)
 

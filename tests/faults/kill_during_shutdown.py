@@ -35,22 +35,9 @@ def check_after_kill(check, trial, folder, old, new):
 
 
 def expect_recovery(check, prog, trial, folder, new):
-    outcome = h.run(prog, folder)
-    check.expect(outcome.messages == [], "%s: next start said %s" % (trial, outcome.messages))
-    files = h.snapshot(folder)
-    check.expect(all(files.get(n) == new[n] for n in h.WRITE_ORDER),
-                 "%s: the next start-and-exit did not give the new files" % trial)
+    h.expect_recovery(check, prog, trial, folder, new)
     check.expect(not h.temp_files(folder),
                  "%s: stale temporary files not removed: %s" % (trial, h.temp_files(folder)))
-
-
-def reference(prog, old):
-    folder = h.fresh_folder()
-    h.write_files(folder, old)
-    h.run(prog, folder)
-    new = h.snapshot(folder)
-    h.remove_folder(folder)
-    return new
 
 
 def shutdown_seconds(prog, old, runs=5):
@@ -100,41 +87,26 @@ def random_kills(check, prog, old, new, trials, window):
 def strace_kills(check, prog, old, new):
     """SIGKILL at each write, fsync and rename of the shut-down, and at the directory sync that
     follows each rename."""
-    base = h.fresh_folder()
-    h.write_files(base, old)
-    log = base + ".strace"
-    outcome = h.run(prog, base, strace=trace.LOGGED + ["-o", log])
-    targets = trace.parse(log, outcome.pid, base)
-    h.remove_folder(base)
-    hit = set()
+    targets = trace.shutdown_calls(prog, old)
     temps_left = 0
-    for target in targets:
-        number = target.number
-        for _ in range(4):
-            folder = h.fresh_folder()
-            h.write_files(folder, old)
-            spec = "inject=%s:signal=SIGKILL:when=%d" % (target.syscall, number)
-            outcome = h.run(prog, folder, strace=trace.LOGGED + ["-o", log, "-e", spec])
-            calls = trace.parse(log, outcome.pid, folder)
-            last = calls[-1] if calls else None
-            ours = [c for c in calls if c.step == target.step and c.file == target.file]
-            if outcome.status == -signal.SIGKILL and last and last.step == target.step \
-                    and last.file == target.file:
-                trial = "SIGKILL at %s of %s" % (target.step, target.file)
-                written, temps = check_after_kill(check, trial, folder, old, new)
-                k = h.WRITE_ORDER.index(target.file)
-                check.expect(written == (k + 1 if target.step == "dirsync" else k),
-                             "%s: %d files new" % (trial, written))
-                temps_left += temps
-                expect_recovery(check, prog, trial, folder, new)
-                hit.add((target.step, target.file))
-                h.remove_folder(folder)
-                break
-            h.remove_folder(folder)
-            if not ours or ours[0].number == number:
-                break
-            number = ours[0].number
-    os.unlink(log)
+
+    def struck(target, outcome, calls, folder):
+        nonlocal temps_left
+        last = calls[-1] if calls else None
+        if outcome.status != -signal.SIGKILL or not last or last.step != target.step \
+                or last.file != target.file:
+            return False
+        trial = "SIGKILL at %s of %s" % (target.step, target.file)
+        written, temps = check_after_kill(check, trial, folder, old, new)
+        k = h.WRITE_ORDER.index(target.file)
+        check.expect(written == (k + 1 if target.step == "dirsync" else k),
+                     "%s: %d files new" % (trial, written))
+        temps_left += temps
+        expect_recovery(check, prog, trial, folder, new)
+        return True
+
+    hit = trace.strike_each(prog, old, targets,
+                            lambda target: "%s:signal=SIGKILL" % target.syscall, struck)
     missed = {(t.step, t.file) for t in targets} - hit
     check.expect(not missed, "SIGKILL never hit: %s" % sorted(missed))
     return len(hit), temps_left
@@ -145,7 +117,7 @@ def main():
     trials = int(os.environ.get("VIMTALLY_KILL_TRIALS", "200"))
     check = h.Checker()
     old = h.stored_week()
-    new = reference(prog, old)
+    _, new = h.start_and_exit(prog, old)
 
     started = time.monotonic()
     shutdown = shutdown_seconds(prog, old)

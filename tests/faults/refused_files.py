@@ -20,12 +20,8 @@ def make_read_only(path, on):
 def main():
     prog = h.program_path()
     check = h.Checker()
-    old = {n: c for n, c in h.stored_week().items()}
-    folder = h.fresh_folder()
-    h.write_files(folder, old)
-    h.run(prog, folder)
-    new = h.snapshot(folder)
-    h.remove_folder(folder)
+    old = h.stored_week()
+    _, new = h.start_and_exit(prog, old)
 
     ways = [("chattr +i", make_immutable), ("chmod 0444", make_read_only)]
     tried = 0

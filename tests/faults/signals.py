@@ -6,7 +6,6 @@ import os
 import shutil
 import signal
 import subprocess
-import time
 
 import harness as h
 
@@ -79,15 +78,6 @@ def normal_close(prog, folder, display):
                  env_extra={"QT_QPA_PLATFORM": "xcb", "DISPLAY": display})
 
 
-def outputs(prog, start_files, **how):
-    folder = h.fresh_folder()
-    h.write_files(folder, start_files)
-    outcome = h.run(prog, folder, **how)
-    files = h.snapshot(folder)
-    h.remove_folder(folder)
-    return outcome, files
-
-
 def main():
     prog = h.program_path()
     check = h.Checker()
@@ -99,14 +89,15 @@ def main():
             for idle in (True, False):
                 trial = "%s, %s%s" % (week, signal.Signals(number).name,
                                       " in the event loop" if idle else " at once")
-                outcome, files = outputs(prog, start_files, quit_signal=number, idle_first=idle)
+                outcome, files = h.start_and_exit(prog, start_files, quit_signal=number,
+                                                  idle_first=idle)
                 check.expect(outcome.status == 0, "%s: exit status %d" % (trial, outcome.status))
                 check.expect(sorted(files) == sorted(h.WRITE_ORDER),
                              "%s: files %s" % (trial, sorted(files)))
                 by_signal.setdefault(week, []).append((trial, files))
         # An error box that is open does not hold the close up.
-        outcome, files = outputs(prog, start_files, idle_first=True,
-                                 env_extra={"VIMTALLY_NO_ERROR_BOX": "0"})
+        outcome, files = h.start_and_exit(prog, start_files, idle_first=True,
+                                           env_extra={"VIMTALLY_NO_ERROR_BOX": "0"})
         by_signal[week].append(("%s, SIGTERM with the error box open" % week, files))
     for week, trials in by_signal.items():
         first = trials[0][1]

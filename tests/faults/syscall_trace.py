@@ -1,10 +1,12 @@
 """Finds, in an strace log of one run, the calls of the shut-down that write the data files,
-and which of them an injection hit."""
+and which of them an injection hit; aims an injection at each of them in turn."""
 
 import os
 import re
+import tempfile
 from dataclasses import dataclass
 
+import harness as h
 from harness import TEMP_NAME, canonical
 
 # 12345 fsync(7</tmp/d/.cfig.vtz.AbC123>) = 0
@@ -74,3 +76,46 @@ def parse(log_path, main_pid, folder):
             # An injection that hit some other call (the error log, a wake-up): no data step.
             calls.append(Call(syscall, "other", "", counts[syscall], True))
     return calls
+
+
+def shutdown_calls(prog, files):
+    """The data-file calls of one start-and-exit on files, with nothing injected."""
+    folder = h.fresh_folder()
+    h.write_files(folder, files)
+    log = folder + ".strace"
+    outcome = h.run(prog, folder, strace=LOGGED + ["-o", log])
+    calls = parse(log, outcome.pid, folder)
+    h.remove_folder(folder)
+    os.unlink(log)
+    return calls
+
+
+def strike_each(prog, files, targets, injection, struck):
+    """One run on files per target, strace injecting injection(target) (say
+    "write:error=ENOSPC") at the target's call number. struck(target, outcome, calls, folder)
+    tells whether the run hit the target, and checks what it left when it did. Returns the
+    (step, file) of the targets hit."""
+    fd, log = tempfile.mkstemp(prefix="vimtally-strace-")
+    os.close(fd)
+    hit = set()
+    for target in targets:
+        number = target.number
+        for _ in range(4):
+            folder = h.fresh_folder()
+            h.write_files(folder, files)
+            spec = "inject=%s:when=%d" % (injection(target), number)
+            outcome = h.run(prog, folder, strace=LOGGED + ["-o", log, "-e", spec])
+            calls = parse(log, outcome.pid, folder)
+            done = struck(target, outcome, calls, folder)
+            h.remove_folder(folder)
+            if done:
+                hit.add((target.step, target.file))
+                break
+            # The count of calls before the shut-down varies a little between runs: aim again
+            # where the call was in this run.
+            ours = [c for c in calls if c.step == target.step and c.file == target.file]
+            if not ours or ours[0].number == number:
+                break
+            number = ours[0].number
+    os.unlink(log)
+    return hit
