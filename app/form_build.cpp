@@ -4,6 +4,7 @@
 #include "ui/help/adjustor.h"
 #include "ui/help/hot_label.h"
 #include "ui/pages/design.h"
+#include "ui/pages/page_keys.h"
 #include "ui/sheet/sheet_widget.h"
 #include "ui/status/clickable_label.h"
 #include "ui/weekly_totals_model.h"
@@ -63,6 +64,7 @@ void TForm1::buildWindow() {
     setAutoFillBackground(true);
     resize(clientSize);
     Tabber->setGeometry(0, 0, clientSize.width(), clientSize.height() - StatusStrip::height);
+    addPageCycleKeys(Tabber);
 
     keeperModel_->setRowHeight(30);
     configure_.keeper->setModel(keeperModel_);

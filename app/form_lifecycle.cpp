@@ -1,6 +1,6 @@
 #include "app/clock.h"
 #include "app/error_box.h"
-#include "app/hint_pause_style.h"
+#include "app/window_style.h"
 #include "app/line_sorter.h"
 #include "app/main_window.h"
 #include "record/integer_text.h"
@@ -90,7 +90,7 @@ void TForm1::FormCreate() {
     loaded_.markLoaded(DataFile::WeeklyTotals);
 
     main_.Gcap->setText(QString::fromStdString(scoreText(fields_.weekScore)));
-    hintPauseStyle()->setHintPause(10);
+    windowStyle()->setHintPause(10);
     QCoreApplication::setApplicationName(QStringLiteral("Vimtally"));
     parkSelection(healthSheet_, healthyFood);
     parkSelection(indulgeSheet_, indulgences);

@@ -1,5 +1,5 @@
 #include "app/clock.h"
-#include "app/hint_pause_style.h"
+#include "app/window_style.h"
 #include "app/main_window.h"
 #include "app/quit_after_first_frame.h"
 #include "app/quit_signals.h"
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vimtally"));
     vimtally::installFontSubstitutes();
     // Installed before any widget exists: changing the style later re-polishes every widget.
-    vimtally::hintPauseStyle();
+    vimtally::windowStyle();
     vimtally::QuitOnSignals quitOnSignals;
 
     const vimtally::Clock clock;

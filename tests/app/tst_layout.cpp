@@ -1,3 +1,4 @@
+#include "drawn_text.h"
 #include "ui/controls/bevel_frame.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/outlined_label.h"
@@ -11,11 +12,14 @@
 #include "window_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
 using namespace vimtally;
-using vimtally::testing::WindowFixture;
+using namespace vimtally::testing;
 
 namespace {
 
@@ -43,6 +47,10 @@ private slots:
     void helpPageRestartsTheTextEachVisit();
     void clockWritesDateAndTimeEachSecond();
     void speedAdjustorSetsTheScrollInterval();
+    void speedBoxShowsEveryDigit_data();
+    void speedBoxShowsEveryDigit();
+    void weeklyTotalsShowWhole();
+    void pagesHaveTheDesignedInnerArea();
 };
 
 // W is the window's outer width; every width is halved on its own before the subtraction, and
@@ -219,6 +227,100 @@ void LayoutTest::speedAdjustorSetsTheScrollInterval() {
     QCOMPARE(window.helpPage().helper->interval(), 10);
     window.helpPage().twist->requestPosition(70);
     QCOMPARE(window.helpPage().helper->interval(), 70);
+}
+
+// The number box between the arrow pairs shows the whole position, with or without the caret.
+void LayoutTest::speedBoxShowsEveryDigit_data() {
+    QTest::addColumn<int>("coarseUps");
+    QTest::addColumn<int>("fineUps");
+    QTest::addColumn<int>("position");
+    QTest::newRow("10, unfocused") << 0 << 0 << 10;
+    QTest::newRow("20") << 1 << 0 << 20;
+    QTest::newRow("50") << 4 << 0 << 50;
+    QTest::newRow("80") << 7 << 0 << 80;
+    QTest::newRow("90") << 8 << 0 << 90;
+    QTest::newRow("95") << 8 << 1 << 95;
+    QTest::newRow("100") << 9 << 0 << 100;
+}
+
+void LayoutTest::speedBoxShowsEveryDigit() {
+    QFETCH(int, coarseUps);
+    QFETCH(int, fineUps);
+    QFETCH(int, position);
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    clickTab(window, 5);
+    Adjustor* twist = window.helpPage().twist;
+    for (int i = 0; i < coarseUps; ++i)
+        QTest::mouseClick(twist->coarseUpButton(), Qt::LeftButton);
+    for (int i = 0; i < fineUps; ++i)
+        QTest::mouseClick(twist->fineUpButton(), Qt::LeftButton);
+    QCOMPARE(twist->position(), position);
+    QLineEdit* box = twist->numberBox();
+    QCOMPARE(box->hasFocus(), coarseUps + fineUps > 0);
+
+    const QString digits = QString::number(position);
+    const QImage drawn = inkMask(box->grab().toImage(), [](QRgb p) { return qGray(p) < 128; });
+    const double overlap = bestOverlap(drawn, textMask(digits, box->font()));
+    QVERIFY2(overlap > 0.75,
+             qPrintable(QStringLiteral("%1 drawn with overlap %2").arg(digits).arg(overlap)));
+}
+
+// Every entry reads whole beside the scroll bar, a minus sign or a million included: an entry
+// too wide for its row is condensed, never cut or elided.
+void LayoutTest::weeklyTotalsShowWhole() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    QByteArray totals;
+    QStringList entries;
+    for (int week = 1; week <= 23; ++week)
+        entries << QStringLiteral("%1").arg(week * 30, 6, 10, QLatin1Char('0'));
+    entries << QStringLiteral("-000020") << QStringLiteral("1000040");
+    for (const QString& entry : entries)
+        totals += entry.toLatin1() + "\r\n";
+    fixture.writeFile("cfig.vtz", totals);
+    TForm1& window = fixture.start();
+    clickTab(window, 4);
+    QListView* keeper = window.configurePage().keeper;
+    QVERIFY(keeper->verticalScrollBar()->isVisible());
+
+    const auto yellowInk = [](QRgb p) { return qRed(p) >= 128 && qGreen(p) >= 128; };
+    for (int top : {0, int(entries.size()) - 1}) {
+        keeper->scrollTo(keeper->model()->index(top, 0), QAbstractItemView::PositionAtTop);
+        const QImage shown = keeper->viewport()->grab().toImage();
+        for (int row = 0; row < entries.size(); ++row) {
+            const QRect rect = keeper->visualRect(keeper->model()->index(row, 0));
+            if (!keeper->viewport()->rect().contains(rect))
+                continue;
+            const QImage drawn = inkMask(shown.copy(rect), yellowInk);
+            const QRect ink = inkBounds(drawn);
+            const QImage whole = textMask(entries[row], keeper->font());
+            QVERIFY(ink.isValid());
+            QVERIFY2(ink.right() < rect.width() - 1, qPrintable(entries[row]));
+            // The drawn text against the whole text stretched to the drawn width.
+            const qreal scale = qreal(ink.width()) / whole.width();
+            QVERIFY2(scale > 0.8, qPrintable(entries[row]));
+            const double overlap =
+                bestOverlap(drawn, textMask(entries[row], keeper->font(), scale));
+            QVERIFY2(
+                overlap > 0.7,
+                qPrintable(
+                    QStringLiteral("%1 drawn with overlap %2").arg(entries[row]).arg(overlap)));
+        }
+    }
+}
+
+void LayoutTest::pagesHaveTheDesignedInnerArea() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    TForm1& window = fixture.start();
+    for (int page = 0; page < window.tabber()->count(); ++page) {
+        window.tabber()->setCurrentIndex(page);
+        QCOMPARE(window.tabber()->currentWidget()->size(), QSize(1161, 567));
+    }
 }
 
 QTEST_MAIN(LayoutTest)

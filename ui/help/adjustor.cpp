@@ -108,7 +108,7 @@ QWidget* Adjustor::coarseDownButton() const {
 
 QSize Adjustor::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
-    const int column = AdjustorArrow::columnWidth(metrics);
+    const int column = AdjustorArrow::columnWidth;
     const int digits = metrics.horizontalAdvance(QStringLiteral("000"));
     return QSize(2 * inset + 2 * column + digits + 6, 2 * inset + 2 * metrics.height() + 4);
 }
@@ -181,7 +181,7 @@ void Adjustor::showPosition() {
 
 void Adjustor::layOutParts() {
     const QRect inner = rect().adjusted(inset, inset, -inset, -inset);
-    const int column = AdjustorArrow::columnWidth(fontMetrics());
+    const int column = AdjustorArrow::columnWidth;
     const int upper = inner.height() / 2;
     const int lower = inner.height() - upper;
     m_fineUp->setGeometry(inner.left(), inner.top(), column, upper);

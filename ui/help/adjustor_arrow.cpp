@@ -13,11 +13,7 @@ AdjustorArrow::AdjustorArrow(Direction direction, QWidget* parent)
 }
 
 QSize AdjustorArrow::sizeHint() const {
-    return QSize(columnWidth(fontMetrics()), fontMetrics().height());
-}
-
-int AdjustorArrow::columnWidth(const QFontMetrics& metrics) {
-    return metrics.horizontalAdvance(QLatin1Char('W')) + 2;
+    return QSize(columnWidth, fontMetrics().height());
 }
 
 void AdjustorArrow::paintEvent(QPaintEvent*) {

@@ -18,8 +18,11 @@ public:
 
     QSize sizeHint() const override;
 
-    // Width of an arrow, and so of the column holding a pair of them, in a font.
-    static int columnWidth(const QFontMetrics& metrics);
+    // The arrows stand for the glyphs of a 6-point symbol font, whose letters are an em square:
+    // 8 px at 96 px per inch. A pair's column is one such letter wide plus 2 px, whatever the
+    // window's font, so the number box between the pairs keeps the rest of the width.
+    static constexpr int symbolLetterWidth = 8;
+    static constexpr int columnWidth = symbolLetterWidth + 2;
 
 signals:
     void activated();

@@ -39,7 +39,7 @@ const char* const usageLines[] = {
     "sorted alphabetically, the next time the program starts.",
     "A score added to the weekly totals list in error is removed",
     "by selecting it and pressing the Delete key.",
-    "Right-clicking the weekly totals list clears all its entries.",
+    "To empty the list, right-click it and choose Weekly Totals List Clear.",
     "The running total adds up the weekly totals as they come in;",
     "you might reward yourself when it reaches a target score.",
     "As with any program that keeps your own input, back up the",

@@ -3,6 +3,7 @@
 #include "ui/line_editor.h"
 #include "ui/pages/design.h"
 #include "ui/pages/page_parts.h"
+#include "ui/whole_text_delegate.h"
 
 #include <QListView>
 #include <QMenu>
@@ -50,6 +51,7 @@ ConfigurePage::ConfigurePage(QWidget* page) {
     keeper->setSelectionMode(QAbstractItemView::SingleSelection);
     keeper->setEditTriggers(QAbstractItemView::NoEditTriggers);
     keeper->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keeper->setItemDelegate(new WholeTextDelegate(keeper));
     QPalette colours = keeper->palette();
     colours.setColor(QPalette::Base, design::black);
     colours.setColor(QPalette::Text, design::yellow);

@@ -24,6 +24,10 @@ bool InPlaceEditor::event(QEvent* event) {
 }
 
 void InPlaceEditor::keyPressEvent(QKeyEvent* event) {
+    if (startsAccelerator(event->key(), event->modifiers())) {
+        event->ignore();
+        return;
+    }
     EditorCaret caret;
     caret.textLength = static_cast<int>(text().size());
     if (hasSelectedText()) {

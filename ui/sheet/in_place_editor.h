@@ -5,7 +5,7 @@
 namespace vimtally {
 
 // The line editor that sits on a sheet's current cell. The keys that move between cells are
-// handed to the sheet; every other key edits, and none travels on to the sheet by being ignored.
+// handed to the sheet; accelerators (Alt) go on to the window untouched; every other key edits.
 class InPlaceEditor : public QLineEdit {
     Q_OBJECT
 

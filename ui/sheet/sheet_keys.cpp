@@ -82,6 +82,14 @@ CellPos keyTarget(const Sheet& sheet, CellPos from, int key, Qt::KeyboardModifie
     return intoDayCells(sheet, to);
 }
 
+bool startsAccelerator(int key, Qt::KeyboardModifiers modifiers) {
+    return key == Qt::Key_Alt || modifiers.testFlag(Qt::AltModifier);
+}
+
+bool isMovingModifier(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control;
+}
+
 bool typesCharacter(int key, const QString& text) {
     return key == Qt::Key_Backspace || (!text.isEmpty() && text.front().isPrint());
 }

@@ -19,6 +19,14 @@ struct KeyView {
 CellPos keyTarget(const Sheet& sheet, CellPos from, int key, Qt::KeyboardModifiers modifiers,
                   const KeyView& view);
 
+// Alt, alone or held with another key, starts an accelerator (Alt+C presses Calculate). It is
+// never a cell key: it neither moves the current cell nor marks, nor types into a cell.
+bool startsAccelerator(int key, Qt::KeyboardModifiers modifiers);
+
+// Shift and Ctrl, which move only when pressed and let go alone: held down, they begin a
+// combination (Ctrl+Tab turns the page, Ctrl+Home moves once).
+bool isMovingModifier(int key);
+
 // Whether a key press types a character rather than moving.
 bool typesCharacter(int key, const QString& text);
 

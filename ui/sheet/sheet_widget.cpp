@@ -104,6 +104,11 @@ QSize SheetWidget::sizeHint() const {
 }
 
 bool SheetWidget::event(QEvent* event) {
+    // Every key press is offered as a shortcut first: another key came, so a held Shift or
+    // Ctrl was not pressed alone.
+    if (event->type() == QEvent::ShortcutOverride &&
+        !isMovingModifier(static_cast<QKeyEvent*>(event)->key()))
+        modifierAlone_ = 0;
     // Tab moves between cells here, never to the next control.
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -206,11 +211,36 @@ void SheetWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SheetWidget::keyPressEvent(QKeyEvent* event) {
+    if (startsAccelerator(event->key(), event->modifiers())) {
+        event->ignore(); // passed on, so the accelerator does its job
+        return;
+    }
     event->accept();
+    if (isMovingModifier(event->key())) {
+        if (!event->isAutoRepeat())
+            modifierAlone_ = event->key();
+        return;
+    }
+    modifierAlone_ = 0;
     moveByKey(event->key(), event->modifiers());
     // The character itself goes nowhere: placing the editor again on the parked sheet hides it.
     if (typesCharacter(event->key(), event->text()))
         placeEditor();
+}
+
+void SheetWidget::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat() || event->key() != modifierAlone_) {
+        QAbstractScrollArea::keyReleaseEvent(event);
+        return;
+    }
+    modifierAlone_ = 0;
+    event->accept();
+    moveByKey(event->key(), event->modifiers());
+}
+
+void SheetWidget::focusOutEvent(QFocusEvent* event) {
+    modifierAlone_ = 0;
+    QAbstractScrollArea::focusOutEvent(event);
 }
 
 void SheetWidget::moveByKey(int key, Qt::KeyboardModifiers modifiers) {

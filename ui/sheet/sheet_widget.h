@@ -76,6 +76,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void cellChanged(CellPos cell) override;
@@ -106,6 +108,8 @@ private:
     // it is built, which would otherwise load a font no sheet shows.
     InPlaceEditor* editor_ = nullptr;
     CellPos editorCell_{-1, -1};
+    // Shift or Ctrl pressed with no other key since: it moves when let go.
+    int modifierAlone_ = 0;
     QColor cellColor_ = Qt::white;
     QColor titleColor_;
     QColor lineColor_{64, 64, 64};

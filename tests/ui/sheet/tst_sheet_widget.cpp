@@ -369,11 +369,10 @@ void TestSheetWidget::keyFromParked() {
     h.armed = true;
     QStringList expectedLog;
     if (modifiers != Qt::NoModifier) {
-        // Holding the modifier down is a key press of its own, and moves like any other key.
+        // Holding the modifier down only begins a combination: nothing moves yet, and the
+        // combination moves once.
         QTest::keyPress(h.window.windowHandle(),
                         modifiers == Qt::ControlModifier ? Qt::Key_Control : Qt::Key_Shift);
-        expectedLog << "select 7,100"
-                    << "click";
         QCOMPARE(h.log, expectedLog);
     }
     h.widget->verticalScrollBar()->setValue(40);
@@ -390,6 +389,12 @@ void TestSheetWidget::keyFromParked() {
 
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(QApplication::focusWidget(), &press);
+    if (key == Qt::Key_Shift || key == Qt::Key_Control) {
+        // Alone, it moves when it is let go.
+        QCOMPARE(h.log, QStringList());
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(QApplication::focusWidget(), &release);
+    }
     QCOMPARE(h.log, expectedLog);
     QCOMPARE(h.text(reached), QStringLiteral("Y"));
     QCOMPARE(h.readOut, readOutText(reached));
