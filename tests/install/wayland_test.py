@@ -6,8 +6,9 @@
    itself, and the program must not complain about it).
 2. A headless weston has no seat, so no key can reach a client. For the keys the same weston
    runs as a window on Xvfb, which gives it a keyboard and a pointer; the program, with
-   QT_QPA_PLATFORM=wayland, still sees only Wayland. A mark made with the keyboard alone, and
-   the close button of the window's title bar, leave the mark in the written sheet.
+   QT_QPA_PLATFORM=wayland, still sees only Wayland. The status bar's clock ticks, the Help
+   page scrolls, and a mark made with the keyboard alone, and the close button of the window's
+   title bar, leave the mark in the written sheet.
 
     wayland_test.py <build dir>
 """
@@ -41,6 +42,18 @@ def window(compositor, program):
             raise AssertionError("the program ended with status %d" % program.returncode)
         return compositor.toplevel(s.APP_ID)
     return s.wait_for("the window, with app_id " + s.APP_ID, shown)
+
+
+def changes(screen, area, seconds):
+    """Whether the screen's area (x1, y1, x2, y2) shows something else after the time."""
+    crop = "%dx%d+%d+%d" % (area[2] - area[0], area[3] - area[1], area[0], area[1])
+    def pixels():
+        return subprocess.run(["import", "-window", "root", "-crop", crop, "rgb:-"],
+                              env=dict(os.environ, DISPLAY=screen.display),
+                              capture_output=True, timeout=60).stdout
+    before = pixels()
+    time.sleep(seconds)
+    return pixels() != before
 
 
 def check_native(pid, failures):
@@ -83,13 +96,22 @@ def with_keyboard(launcher, top, failures):
         env = dict(compositor.client_env(home), QT_QPA_PLATFORM="wayland")
         program, stderr = start(launcher, env, top)
         try:
-            frame, _ = window(compositor, program)
+            frame, content = window(compositor, program)
             check_native(program.pid, failures)
             # weston's own window on the X screen takes the keys; weston hands them to the
             # window it activated, ours.
             found = re.search(r"(0x[0-9a-f]+) \"Weston Compositor",
                               screen.run("xwininfo", "-root", "-children").stdout)
             screen.run("xdotool", "windowfocus", found.group(1))
+            status_bar = (content[0], content[3] - 48, content[2], content[3])
+            pages = (content[0], content[1], content[2], content[3] - 48)
+            if not changes(screen, status_bar, 1.5):
+                failures.append("keys: the status bar's clock stands still")
+            screen.run("xdotool", "key", "ctrl+shift+Tab")  # the Help page, last of the tabs
+            time.sleep(0.5)  # shown before the first look
+            if not changes(screen, pages, 1.5):
+                failures.append("keys: the Help page does not scroll")
+            screen.run("xdotool", "key", "ctrl+Tab")  # back to the Main page
             # To the Healthy Food page, back along the focus chain to its maroon button, press
             # it (the sheet is armed), back to the sheet, and Down: from its parked corner the
             # move lands on the last day of the last row, which the armed sheet marks.
@@ -115,7 +137,7 @@ def with_keyboard(launcher, top, failures):
 
 def main():
     build = os.path.abspath(sys.argv[1])
-    s.need("weston", "weston-debug", "Xvfb", "xdotool", "xwininfo")
+    s.need("weston", "weston-debug", "Xvfb", "xdotool", "xwininfo", "import")
     if not os.path.exists("/usr/share/doc/qt6-wayland"):
         s.need("qt6-wayland (the package)")
     failures = []
