@@ -41,9 +41,9 @@ def main():
     if "<" not in fields.get("Maintainer", ""):
         failures.append("Maintainer without an address: %r" % fields.get("Maintainer"))
 
-    # Warnings count too; the one kept is overridden, with its reason, in the package.
-    lint = subprocess.run(["lintian", "--fail-on", "error,warning", "--info",
-                           "--show-overrides", debs[0]],
+    # Warnings count too; the one kept is overridden, with its reason, in the package
+    # (--show-overrides would count it again). Info tags are shown for the log.
+    lint = subprocess.run(["lintian", "--fail-on", "error,warning", "-I", debs[0]],
                           capture_output=True, text=True, timeout=600)
     print(lint.stdout.strip())
     if lint.returncode != 0:
