@@ -6,6 +6,7 @@
 #include "ui/status/fonts.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <csignal>
 
 int main(int argc, char** argv) {
@@ -15,6 +16,12 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vimtally"));
+    // The menu entry's id: Wayland's app_id, by which docks match the window to its entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vimtally"));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/org.example.Vimtally.png").arg(size));
+    QApplication::setWindowIcon(icon);
     vimtally::installFontSubstitutes();
     // Installed before any widget exists: changing the style later re-polishes every widget.
     vimtally::windowStyle();

@@ -3,19 +3,23 @@
 # apt is only asked when a package is missing.
 set -euo pipefail
 
-build=(g++ cmake ninja-build pkg-config qt6-base-dev)
+build=(g++ cmake ninja-build pkg-config qt6-base-dev librsvg2-bin)
 fonts=(fonts-liberation2 fonts-inter fonts-dejavu-core fonts-dejavu-extra fontconfig)
 run=(xvfb xauth xdotool imagemagick)
 test=(python3 libgtest-dev clang libclang-rt-14-dev strace e2fsprogs util-linux)
 bench=(libbenchmark-dev hyperfine time)
+package=(dpkg-dev file)
+# Checking the package and the installed program: validators, and Wayland beside X11.
+install_test=(desktop-file-utils appstream lintian man-db x11-utils weston qt6-wayland)
 
 wanted=()
 for group in "$@"; do
     case "$group" in
         build) wanted+=("${build[@]}" "${fonts[@]}") ;;
         run) wanted+=("${run[@]}") ;;
-        test) wanted+=("${test[@]}" "${run[@]}") ;;
+        test) wanted+=("${test[@]}" "${run[@]}" "${package[@]}" "${install_test[@]}") ;;
         bench) wanted+=("${bench[@]}" "${run[@]}") ;;
+        package) wanted+=("${package[@]}") ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
     esac
 done

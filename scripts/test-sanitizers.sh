@@ -10,5 +10,6 @@ dir=${VIMTALLY_ASAN_BUILD:-$root/build/asan}
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The fault tests drive the real program against bounds on memory and time, which the
-# sanitizers' own overhead breaks; they run in the ordinary build.
-ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" -LE faults "$@"
+# sanitizers' own overhead breaks; they run in the ordinary build. So do the install tests,
+# which build their own package and would install it a second time.
+ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" -LE 'faults|install' "$@"

@@ -1,0 +1,94 @@
+"""The launcher chooses the data folder, makes it and starts the program there; without HOME or
+a display it stops with a message instead. Runs the build tree's copy of the launcher (the one
+scripts/run.sh uses) on the offscreen platform; the program quits after its first frame.
+
+    launcher_test.py <launcher>
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+import session as s
+
+
+def run(launcher, env, cwd, log):
+    base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "QT_QPA_PLATFORM": "offscreen",
+            "LC_ALL": "C.UTF-8", "VIMTALLY_EXIT_WHEN_IDLE": "1", "VIMTALLY_NO_ERROR_BOX": "1",
+            "VIMTALLY_ERROR_LOG": log}
+    base.update({k: v for k, v in env.items() if v is not None})
+    for name in [k for k, v in env.items() if v is None]:
+        base.pop(name, None)
+    return subprocess.run([launcher], env=base, cwd=cwd, capture_output=True, text=True,
+                          timeout=120)
+
+
+def main():
+    launcher = os.path.abspath(sys.argv[1])
+    failures = []
+    # (name, environment, expected data folder or None, text expected on stderr); in the
+    # environment and the folder, {top} is the case's own folder, whose home/ exists.
+    cases = [
+        ("HOME's default", {}, "home/.local/share/vimtally", ""),
+        ("absolute XDG_DATA_HOME", {"XDG_DATA_HOME": "{top}/xdg"}, "xdg/vimtally", ""),
+        ("relative XDG_DATA_HOME is ignored", {"XDG_DATA_HOME": "rel/share"},
+         "home/.local/share/vimtally", "ignoring XDG_DATA_HOME=rel/share"),
+        ("VIMTALLY_DATA wins", {"XDG_DATA_HOME": "{top}/xdg", "VIMTALLY_DATA": "{top}/mine"},
+         "mine", ""),
+        ("no HOME, absolute XDG_DATA_HOME", {"HOME": None, "XDG_DATA_HOME": "{top}/xdg"},
+         "xdg/vimtally", ""),
+        ("no HOME", {"HOME": None}, None, "HOME is not set"),
+        ("empty HOME", {"HOME": ""}, None, "HOME is not set"),
+        ("no HOME, relative XDG_DATA_HOME", {"HOME": None, "XDG_DATA_HOME": "rel"}, None,
+         "HOME is not set"),
+        ("no display", {"QT_QPA_PLATFORM": None, "DISPLAY": None, "WAYLAND_DISPLAY": None},
+         None, "needs a graphical display"),
+    ]
+    for name, case_env, expected, message in cases:
+        with tempfile.TemporaryDirectory(prefix="vimtally-launcher-") as top:
+            home = os.path.join(top, "home")
+            work = os.path.join(top, "started-here")
+            os.makedirs(home)
+            os.makedirs(work)
+            env = {"HOME": home, "XDG_DATA_HOME": None, "VIMTALLY_DATA": None}
+            env.update({k: v if v is None else v.format(top=top) for k, v in case_env.items()})
+            log = os.path.join(top, "errors.log")
+            result = run(launcher, env, work, log)
+            problems = []
+            if message not in result.stderr:
+                problems.append("stderr lacks %r" % message)
+            if "unbound variable" in result.stderr:
+                problems.append("the shell's own error instead of a message")
+            if expected is None:
+                if result.returncode != 1:
+                    problems.append("exit status %d, not 1" % result.returncode)
+                # Stopped before making any folder.
+                if os.listdir(home) or sorted(os.listdir(top)) != ["home", "started-here"]:
+                    problems.append("made folders: %s" % sorted(os.listdir(top)))
+            else:
+                folder = os.path.join(top, expected)
+                if result.returncode != 0 or not os.path.exists(log):
+                    problems.append("exit status %d, error log %s" % (
+                        result.returncode, "written" if os.path.exists(log) else "missing"))
+                elif s.data_folder_files(folder) != s.DATA_FILES:
+                    problems.append("data files missing from %s" % folder)
+                elif os.stat(folder).st_mode & 0o777 != 0o700:
+                    problems.append("%s has mode %o, not 700" % (folder, os.stat(folder).st_mode))
+                else:
+                    with open(log) as errors:
+                        if "Cannot open file indsave.txt." not in errors.read():
+                            problems.append("the first start did not report the missing files")
+            # Nothing may land where the launcher was started.
+            if os.listdir(work):
+                problems.append("left in the starting folder: %s" % os.listdir(work))
+            if problems:
+                failures.append("%s: %s\n  stderr: %s" % (name, "; ".join(problems),
+                                                          result.stderr.strip()))
+    for failure in failures:
+        print("FAIL", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
