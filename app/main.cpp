@@ -1,8 +1,8 @@
 #include "app/clock.h"
-#include "app/window_style.h"
 #include "app/main_window.h"
 #include "app/quit_after_first_frame.h"
 #include "app/quit_signals.h"
+#include "app/window_style.h"
 #include "ui/status/fonts.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     const vimtally::Clock clock;
     int status = 0;
     {
-        vimtally::TForm1 window(clock); // builds the controls and runs the start-up
+        vimtally::MainWindow window(clock); // builds the controls and runs the start-up
         quitOnSignals.setWindow(&window);
         if (vimtally::QuitAfterFirstFrame::requested())
             new vimtally::QuitAfterFirstFrame(&window);

@@ -2,15 +2,11 @@
 
 #include "app/data_files.h"
 #include "record/sheet.h"
-#include "record/week_fields.h"
-#include "record/weekly_totals.h"
-#include "ui/pages/configure_page.h"
-#include "ui/pages/help_page.h"
-#include "ui/pages/main_page.h"
-#include "ui/pages/sheet_page.h"
-#include "ui/pages/status_strip.h"
+#include "record/text_lines.h"
 
 #include <QWidget>
+#include <chrono>
+#include <cstdint>
 
 class QTabWidget;
 class QTimer;
@@ -18,133 +14,106 @@ class QTimer;
 namespace vimtally {
 
 class Clock;
-class LineEditor;
-class SheetWidget;
+class ConfigurePage;
+class HelpPage;
+class MainPage;
+class SheetPage;
+class StatusStrip;
 class WeeklyTotalsModel;
 struct Category;
 
-// The one window. Building it lays out the controls and runs the start-up sequence; destroying
-// it runs the shut-down sequence. Every handler is a few lines over the record and storage.
-class TForm1 : public QWidget {
+// The one window. Building it lays out the pages and runs the start-up, which reads the eight
+// data files into the week; destroying it runs the shut-down, which writes them back. Every
+// handler is a few lines over the record and the storage.
+class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(const Clock& clock, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(const Clock& clock, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The window's client size as designed (the page control above the status bar).
     static constexpr QSize clientSize{1169, 653};
 
     // Read access for the window's tests.
-    const WeekFields& fields() const { return fields_; }
-    const WeeklyTotalsList& weeklyTotals() const { return keeperList_; }
-    const MainPage& mainPage() const { return main_; }
-    const SheetPage& healthPage() const { return healthPage_; }
-    const SheetPage& indulgePage() const { return indulgePage_; }
-    const SheetPage& exercisePage() const { return exercisePage_; }
-    const ConfigurePage& configurePage() const { return configure_; }
-    const HelpPage& helpPage() const { return help_; }
-    const StatusStrip& statusStrip() const { return status_; }
-    QTabWidget* tabber() const { return Tabber; }
+    bool isArmed(const Category& category) const;
+    const WeeklyTotalsModel& weeklyTotals() const { return *weeklyTotals_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // One sheet with its page, flag and rules: the twin handlers share these steps.
+    // One sheet with its page, its arm flag and its rules: the three sheets share these steps.
     struct MarkingSheet {
-        SheetWidget* grid;
-        QLabel* readOut;
-        bool* armed;
-        const Category* category;
+        Sheet& sheet;
+        SheetPage* page;
+        bool& armed;
+        const Category& category;
     };
 
-    void buildWindow();
+    void buildPages();
     void connectHandlers();
-    template <class Signal, class Sender, class Handler>
+    void connectSheet(const Category& category);
+    template <class Sender, class Signal, class Handler>
     void handle(Sender* sender, Signal signal, Handler handler);
 
     // Start-up and shut-down.
-    void FormCreate();
-    void FormShow();
-    void FormDestroy();
-    void FormResize();
-    void CentreMain();
-    void sortAndTitle(LineEditor* editor, Sheet& sheet);
-    void styleWindow();
-    void centre(QWidget* control);
-    void placePictures();
+    void startUp();
+    void showFirstTime();
+    void shutDown();
+    void load(DataFile file);
+    void save(DataFile file);
+    void loadRunningTotal();
+    void sortAndTitle(const Category& category);
+    void applyStartupColours();
+    void recentreMainPage();
 
     // Marking a choice.
-    void HbuttonClick() { armClick(health()); }
-    void indbuttonClick() { armClick(indulgence()); }
-    void exerbuttonClick() { armClick(exercise()); }
-    void HealthSelectCell(CellPos cell, bool& canSelect) { selectCell(health(), cell, canSelect); }
-    void indulgeSelectCell(CellPos cell, bool& canSelect) {
-        selectCell(indulgence(), cell, canSelect);
-    }
-    void exergridSelectCell(CellPos cell, bool& canSelect) {
-        selectCell(exercise(), cell, canSelect);
-    }
-    void HealthClick() { sheetClick(health()); }
-    void indulgeClick() { sheetClick(indulgence()); }
-    void exergridClick() { sheetClick(exercise()); }
-    void HealthMouseUp() { sheetMouseUp(health()); }
-    void indulgeMouseUp() { sheetMouseUp(indulgence()); }
-    void exergridMouseUp() { sheetMouseUp(exercise()); }
-    MarkingSheet health();
-    MarkingSheet indulgence();
-    MarkingSheet exercise();
-    static void armClick(const MarkingSheet& sheet);
-    static void selectCell(const MarkingSheet& sheet, CellPos cell, bool& canSelect);
-    static void sheetClick(const MarkingSheet& sheet);
-    static void sheetMouseUp(const MarkingSheet& sheet);
+    MarkingSheet marking(const Category& category);
+    void arm(const Category& category);
+    void markIfArmed(const Category& category, CellPos cell);
+    void showReadOutAndPark(const Category& category);
+    void disarm(const Category& category);
 
     // The week's end and the weekly totals list.
-    void totaliseClick();
-    void erase1Click();
-    void SHOWDAYDblClick();
-    void AddWeekTotal(const std::string& scoreText, std::int32_t score);
-    void ScrollToLastWeek();
-    void keeperKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void WeeklyListClear1Click();
+    void calculateWeek();
+    void deleteMarks();
+    void enableWeekButtons();
+    void addWeekTotal(const std::string& scoreText, std::int32_t score);
+    void scrollToLastWeek();
+    void weeklyTotalsKeyPressed(int key);
+    void clearWeeklyTotals();
     void showRunningTotal();
 
-    // Status bar, page captions and help.
-    void Timer1Timer();
-    void TabberChange();
-    void twistAdjust(int position);
+    // Status bar and page captions.
+    void showDateAndTime();
+    void pageChanged();
 
     const Clock& clock_;
     Sheet healthSheet_;
     Sheet indulgeSheet_;
     Sheet exerciseSheet_;
-    WeekFields fields_;
-    WeeklyTotalsList keeperList_;
+    bool healthArmed_ = false;
+    bool indulgeArmed_ = false;
+    bool exerciseArmed_ = false;
+    std::chrono::local_seconds startTime_{};
+    std::int32_t weekScore_ = 0;
+    // The running total file's lines: the first is the total, the others go back unchanged.
+    TextLines runningTotalLines_;
     LoadedFiles loaded_;
     bool shownBefore_ = false;
 
-    QTabWidget* Tabber = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QWidget* TabSheet3 = nullptr;
-    QWidget* tabsheet6 = nullptr;
-    QWidget* TabSheet4 = nullptr;
-    QWidget* TabSheet5 = nullptr;
-    MainPage main_;
-    SheetPage healthPage_;
-    SheetPage indulgePage_;
-    SheetPage exercisePage_;
-    ConfigurePage configure_;
-    HelpPage help_;
-    StatusStrip status_;
-    SheetWidget* Health;
-    SheetWidget* indulge;
-    SheetWidget* exergrid;
-    WeeklyTotalsModel* keeperModel_;
-    QTimer* Timer1;
+    QTabWidget* pageControl_ = nullptr;
+    MainPage* mainPage_ = nullptr;
+    SheetPage* healthPage_ = nullptr;
+    SheetPage* indulgePage_ = nullptr;
+    SheetPage* exercisePage_ = nullptr;
+    ConfigurePage* configurePage_ = nullptr;
+    HelpPage* helpPage_ = nullptr;
+    StatusStrip* statusStrip_ = nullptr;
+    WeeklyTotalsModel* weeklyTotals_ = nullptr;
+    QTimer* clockTimer_ = nullptr;
 };
 
 } // namespace vimtally

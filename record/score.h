@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,9 +15,10 @@ std::string scoreText(std::int64_t value);
 inline constexpr std::array<std::string_view, 8> dayNames = {
     "", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-// Day number from an ISO weekday (1 = Monday ... 7 = Sunday).
-constexpr int dayNumberFromIsoWeekday(int isoWeekday) {
-    return isoWeekday % 7 + 1;
+// The day number of a local time: 1 = Sunday, 2 = Monday ... 7 = Saturday.
+inline int dayNumber(std::chrono::local_seconds time) {
+    const std::chrono::weekday day{std::chrono::floor<std::chrono::days>(time)};
+    return static_cast<int>(day.c_encoding()) + 1;
 }
 
 } // namespace vimtally

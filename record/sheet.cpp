@@ -108,22 +108,21 @@ std::vector<std::string> Sheet::row(int row) const {
 
 void Sheet::setRow(int row, const std::vector<std::string>& items) {
     for (int c = 0; c < cols_; ++c)
-        setCell(c, row, c < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(c)]
-                                                           : std::string());
+        setCell(c, row,
+                c < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(c)]
+                                                   : std::string());
 }
 
-void Sheet::setRowTitles(std::vector<std::string> titles) {
-    rowTitles_ = std::move(titles);
-    const int n = std::min(static_cast<int>(rowTitles_.size()), rows_);
+void Sheet::setRowTitles(const std::vector<std::string>& titles) {
+    const int n = std::min(static_cast<int>(titles.size()), rows_);
     for (int r = 0; r < rows_; ++r)
-        setCell(0, r, r < n ? rowTitles_[static_cast<std::size_t>(r)] : std::string());
+        setCell(0, r, r < n ? titles[static_cast<std::size_t>(r)] : std::string());
 }
 
-void Sheet::setColTitles(std::vector<std::string> titles) {
-    colTitles_ = std::move(titles);
-    const int n = std::min(static_cast<int>(colTitles_.size()), cols_);
+void Sheet::setColTitles(const std::vector<std::string>& titles) {
+    const int n = std::min(static_cast<int>(titles.size()), cols_);
     for (int c = 0; c < cols_; ++c)
-        setCell(c, 0, c < n ? colTitles_[static_cast<std::size_t>(c)] : std::string());
+        setCell(c, 0, c < n ? titles[static_cast<std::size_t>(c)] : std::string());
 }
 
 void Sheet::setSelection(CellPos anchor, CellPos current) {

@@ -55,12 +55,10 @@ public:
     // Empties the row, then writes items into it from column 0; extra items are dropped.
     void setRow(int row, const std::vector<std::string>& items);
 
-    // Assigning titles writes them into column 0 (row 0) at once; afterwards they are plain
-    // cell text. Entries past the sheet's end are kept in the title list only.
-    void setRowTitles(std::vector<std::string> titles);
-    void setColTitles(std::vector<std::string> titles);
-    const std::vector<std::string>& rowTitles() const { return rowTitles_; }
-    const std::vector<std::string>& colTitles() const { return colTitles_; }
+    // Assigning titles empties column 0 (row 0) and writes them into it at once; afterwards they
+    // are plain cell text. Entries past the sheet's end are not written anywhere.
+    void setRowTitles(const std::vector<std::string>& titles);
+    void setColTitles(const std::vector<std::string>& titles);
 
     CellPos anchor() const { return anchor_; }
     CellPos current() const { return current_; }
@@ -75,7 +73,9 @@ public:
     void setListener(SheetListener* listener) { listener_ = listener; }
 
 private:
-    std::string& at(int col, int row) { return cells_[static_cast<std::size_t>(row) * cols_ + col]; }
+    std::string& at(int col, int row) {
+        return cells_[static_cast<std::size_t>(row) * cols_ + col];
+    }
     void resize(int cols, int rows);
     void keepCurrentInside();
 
@@ -84,8 +84,6 @@ private:
     int fixedCols_ = 1;
     int fixedRows_ = 1;
     std::vector<std::string> cells_; // row-major
-    std::vector<std::string> rowTitles_;
-    std::vector<std::string> colTitles_;
     CellPos anchor_{1, 1};
     CellPos current_{1, 1};
     SelectCellHandler onSelectCell_;

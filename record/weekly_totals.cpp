@@ -19,26 +19,34 @@ std::int32_t checkedTotal(std::int64_t total) {
 
 } // namespace
 
-void addWeekTotal(WeeklyTotalsList& list, std::int32_t& runningTotal, std::string scoreText,
-                  std::int32_t score) {
-    if (list.size() >= maxWeeklyTotals)
+std::int32_t totalAfterAdding(const WeeklyTotals& totals, std::int32_t score) {
+    if (totals.entries.size() >= maxWeeklyTotals)
         throw Error(std::string(messages::unableToInsertLine));
-    const std::int32_t total = checkedTotal(std::int64_t{runningTotal} + score);
-    list.push_back(std::move(scoreText));
-    runningTotal = total;
+    return checkedTotal(std::int64_t{totals.runningTotal} + score);
 }
 
-void removeWeekTotal(WeeklyTotalsList& list, std::int32_t& runningTotal, long long index) {
-    if (index < 0 || index >= static_cast<long long>(list.size()))
+std::int32_t totalAfterRemoving(const WeeklyTotals& totals, long long index) {
+    if (index < 0 || index >= static_cast<long long>(totals.entries.size()))
         throw Error(messages::listIndexOutOfBounds(index));
-    const std::int32_t value = readInteger(list[static_cast<std::size_t>(index)]);
-    runningTotal = checkedTotal(std::int64_t{runningTotal} - value);
-    list.erase(list.begin() + index);
+    const std::int32_t value = readInteger(totals.entries[static_cast<std::size_t>(index)]);
+    return checkedTotal(std::int64_t{totals.runningTotal} - value);
 }
 
-void clearWeekTotals(WeeklyTotalsList& list, std::int32_t& runningTotal) {
-    list.clear();
-    runningTotal = 0;
+void addWeekTotal(WeeklyTotals& totals, std::string scoreText, std::int32_t score) {
+    const std::int32_t total = totalAfterAdding(totals, score);
+    totals.entries.push_back(std::move(scoreText));
+    totals.runningTotal = total;
+}
+
+void removeWeekTotal(WeeklyTotals& totals, long long index) {
+    const std::int32_t total = totalAfterRemoving(totals, index);
+    totals.entries.erase(totals.entries.begin() + index);
+    totals.runningTotal = total;
+}
+
+void clearWeekTotals(WeeklyTotals& totals) {
+    totals.entries.clear();
+    totals.runningTotal = 0;
 }
 
 } // namespace vimtally

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "record/text_lines.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vimtally {
-
-// The lines of a text file and whether its text ended with a line break.
-struct TextLines {
-    std::vector<std::string> lines;
-    bool endsWithBreak = false;
-    friend bool operator==(const TextLines&, const TextLines&) = default;
-};
 
 // A line ends at CR LF, a lone CR or a lone LF (LF CR is two breaks). A break at the very end
 // starts no further line; a NUL byte ends the text; an empty text has no lines.

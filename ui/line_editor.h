@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/text_lines.h"
+#include "record/text_lines.h"
 
 #include <QPlainTextEdit>
 
@@ -15,7 +15,7 @@ class LineEditor : public QPlainTextEdit {
 public:
     // Lines longer than this are beyond what the editor holds: they are shown cut, and the
     // editor turns read-only so that the stored bytes go back unchanged.
-    static constexpr std::size_t maxLineBytes = 4095;
+    static constexpr std::size_t maxLineBytes = maxShownLineBytes;
 
     explicit LineEditor(QWidget* parent = nullptr);
 

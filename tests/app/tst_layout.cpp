@@ -9,6 +9,7 @@
 #include "ui/help/scrolling_credits.h"
 #include "ui/sheet/sheet_widget.h"
 #include "ui/status/status_bar.h"
+#include "ui/weekly_totals_model.h"
 #include "window_fixture.h"
 
 #include <QLabel>
@@ -26,8 +27,8 @@ namespace {
 const QColor lightColour(219, 226, 166);
 const QColor titleColour(207, 200, 124);
 
-void clickTab(const TForm1& window, int index) {
-    QTabBar* bar = window.tabber()->tabBar();
+void clickTab(const MainWindow& window, int index) {
+    QTabBar* bar = control<QTabWidget>(window, "Tabber")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
@@ -78,81 +79,93 @@ void LayoutTest::mainPageItemsAreCentredOnTheWindow() {
     QFETCH(int, image2);
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
+    MainWindow& window = fixture.start();
     const int frame = window.frameGeometry().width() - window.width();
     window.resize(outerWidth - frame, window.height());
     QCOMPARE(window.frameGeometry().width(), outerWidth);
 
-    const MainPage& page = window.mainPage();
-    QCOMPARE(page.surround->x(), surround);
-    QCOMPARE(page.title->x(), title);
-    QCOMPARE(page.Gcap->x(), gcap);
-    QCOMPARE(page.totalise->x(), buttons);
-    QCOMPARE(page.erase1->x(), buttons);
-    QCOMPARE(page.PJHotLabel1->x(), outerWidth / 2 - page.PJHotLabel1->width() / 2);
-    QCOMPARE(page.Image1->x(), image1);
-    QCOMPARE(page.Image2->x(), image2);
+    const auto x = [&window](const char* name) { return control<QWidget>(window, name)->x(); };
+    QCOMPARE(x("surround"), surround);
+    QCOMPARE(x("title"), title);
+    QCOMPARE(x("Gcap"), gcap);
+    QCOMPARE(x("totalise"), buttons);
+    QCOMPARE(x("erase1"), buttons);
+    QCOMPARE(x("PJHotLabel1"),
+             outerWidth / 2 - control<HotLabel>(window, "PJHotLabel1")->width() / 2);
+    QCOMPARE(x("Image1"), image1);
+    QCOMPARE(x("Image2"), image2);
 }
 
 void LayoutTest::heightAloneMovesNothing() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
-    const MainPage& page = window.mainPage();
-    const QList<QWidget*> items = {page.surround, page.title,       page.Gcap,   page.totalise,
-                                   page.erase1,   page.PJHotLabel1, page.Image1, page.Image2};
+    MainWindow& window = fixture.start();
+    QList<QWidget*> items;
+    for (const char* name :
+         {"surround", "title", "Gcap", "totalise", "erase1", "PJHotLabel1", "Image1", "Image2"})
+        items << control<QWidget>(window, name);
     QList<QPoint> before;
     for (QWidget* item : items)
         before << item->pos();
     window.resize(window.width(), 400);
     for (int i = 0; i < items.size(); ++i)
         QCOMPARE(items[i]->pos(), before[i]);
-    QCOMPARE(window.statusStrip().stat->geometry(), QRect(0, 352, window.width(), 48));
+    QCOMPARE(control<StatusBar>(window, "stat")->geometry(), QRect(0, 352, window.width(), 48));
 }
 
 void LayoutTest::startupStylesTheNamedControls() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
-    QCOMPARE(window.mainPage().title->fontColor(), lightColour);
-    QCOMPARE(window.mainPage().Gcap->fontColor(), QColor(Qt::yellow));
-    QCOMPARE(window.mainPage().surround->color(), lightColour);
-    QCOMPARE(window.mainPage().surround->highlightShade(), QColor(255, 255, 230));
-    QCOMPARE(window.mainPage().totalise->faceColor(), lightColour);
-    QCOMPARE(window.mainPage().erase1->faceColor(), lightColour);
-    QCOMPARE(window.statusStrip().stat->color(), lightColour);
-    for (const SheetPage* page :
-         {&window.healthPage(), &window.indulgePage(), &window.exercisePage()}) {
-        QCOMPARE(page->grid->cellColor(), lightColour);
-        QCOMPARE(page->grid->titleColor(), titleColour);
-        QCOMPARE(page->grid->colWidth(0), 300);
-        QCOMPARE(page->grid->colWidth(1), 70);
-        QCOMPARE(page->armButton->width(), page->grid->width());
-        QCOMPARE(page->armButton->faceColor(), QColor(128, 0, 0));
-        QCOMPARE(page->background->fillColor(), lightColour);
-        QCOMPARE(page->panel->fillColor(), QColor(Qt::black));
+    MainWindow& window = fixture.start();
+    QCOMPARE(control<OutlinedLabel>(window, "title")->fontColor(), lightColour);
+    QCOMPARE(control<OutlinedLabel>(window, "Gcap")->fontColor(), QColor(Qt::yellow));
+    QCOMPARE(control<BevelFrame>(window, "surround")->color(), lightColour);
+    QCOMPARE(control<BevelFrame>(window, "surround")->highlightShade(), QColor(255, 255, 230));
+    QCOMPARE(control<ColorButton>(window, "totalise")->faceColor(), lightColour);
+    QCOMPARE(control<ColorButton>(window, "erase1")->faceColor(), lightColour);
+    QCOMPARE(control<StatusBar>(window, "stat")->color(), lightColour);
+    struct SheetPageNames {
+        const char* sheet;
+        const char* armButton;
+        const char* background;
+        const char* panel;
+    };
+    for (const SheetPageNames& names :
+         {SheetPageNames{"Health", "Hbutton", "sh2", "Shape1"},
+          SheetPageNames{"indulge", "indbutton", "sh3", "Shape2"},
+          SheetPageNames{"exergrid", "exerbutton", "sh6", "Shape3"}}) {
+        const SheetWidget* grid = control<SheetWidget>(window, names.sheet);
+        const ColorButton* armButton = control<ColorButton>(window, names.armButton);
+        QCOMPARE(grid->cellColor(), lightColour);
+        QCOMPARE(grid->titleColor(), titleColour);
+        QCOMPARE(grid->colWidth(0), 300);
+        QCOMPARE(grid->colWidth(1), 70);
+        QCOMPARE(armButton->width(), grid->width());
+        QCOMPARE(armButton->faceColor(), QColor(128, 0, 0));
+        QCOMPARE(control<RectShape>(window, names.background)->fillColor(), lightColour);
+        QCOMPARE(control<RectShape>(window, names.panel)->fillColor(), QColor(Qt::black));
     }
-    QCOMPARE(window.configurePage().Shape6->fillColor(), lightColour);
-    QCOMPARE(window.configurePage().Shape5->fillColor(), QColor(Qt::black));
-    QCOMPARE(window.helpPage().spdshape->fillColor(), lightColour);
+    QCOMPARE(control<RectShape>(window, "Shape6")->fillColor(), lightColour);
+    QCOMPARE(control<RectShape>(window, "Shape5")->fillColor(), QColor(Qt::black));
+    QCOMPARE(control<RectShape>(window, "spdshape")->fillColor(), lightColour);
 }
 
 void LayoutTest::pagesStandInTheirOrder() {
     WindowFixture fixture;
-    TForm1& window = fixture.start();
+    MainWindow& window = fixture.start();
     QStringList labels;
-    for (int i = 0; i < window.tabber()->count(); ++i)
-        labels << window.tabber()->tabText(i);
+    for (int i = 0; i < control<QTabWidget>(window, "Tabber")->count(); ++i)
+        labels << control<QTabWidget>(window, "Tabber")->tabText(i);
     QCOMPARE(labels, (QStringList{"Main", "Healthy Food", "Indulgences", "Exercises", "Configure",
                                   "Help"}));
-    QCOMPARE(window.size(), TForm1::clientSize);
-    QCOMPARE(window.tabber()->geometry(), QRect(0, 0, 1169, 605));
-    QCOMPARE(window.statusStrip().stat->geometry(), QRect(0, 605, 1169, 48));
-    QCOMPARE(window.healthPage().grid->geometry(), QRect(2, 0, 839, 473));
-    QCOMPARE(window.healthPage().armButton->x(), 6);
-    QCOMPARE(window.indulgePage().armButton->x(), 2);
-    QCOMPARE(window.helpPage().helper->geometry(), QRect(9, 8, 833, 550));
-    QCOMPARE(window.helpPage().twist->geometry(), QRect(962, 248, 65, 57));
+    QCOMPARE(window.size(), MainWindow::clientSize);
+    QCOMPARE(control<QTabWidget>(window, "Tabber")->geometry(), QRect(0, 0, 1169, 605));
+    QCOMPARE(control<StatusBar>(window, "stat")->geometry(), QRect(0, 605, 1169, 48));
+    QCOMPARE(control<SheetWidget>(window, "Health")->geometry(), QRect(2, 0, 839, 473));
+    QCOMPARE(control<ColorButton>(window, "Hbutton")->x(), 6);
+    QCOMPARE(control<ColorButton>(window, "indbutton")->x(), 2);
+    QCOMPARE(control<ScrollingCredits>(window, "helper")->geometry(), QRect(9, 8, 833, 550));
+    QCOMPARE(control<Adjustor>(window, "twist")->geometry(), QRect(962, 248, 65, 57));
 }
 
 void LayoutTest::pageChangeSetsCaptionAndHint_data() {
@@ -177,15 +190,15 @@ void LayoutTest::pageChangeSetsCaptionAndHint() {
     QFETCH(QString, hint);
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
+    MainWindow& window = fixture.start();
     clickTab(window, page);
     QCOMPARE(window.windowTitle(), caption);
-    QCOMPARE(window.statusStrip().statcap->text(), hint);
-    QCOMPARE(window.helpPage().helper->animate(), page == 5);
+    QCOMPARE(control<QLabel>(window, "statcap")->text(), hint);
+    QCOMPARE(control<ScrollingCredits>(window, "helper")->animate(), page == 5);
 
     clickTab(window, 0);
     QCOMPARE(window.windowTitle(), QStringLiteral("Vimtally <Main Screen>"));
-    QCOMPARE(window.statusStrip().statcap->text(),
+    QCOMPARE(control<QLabel>(window, "statcap")->text(),
              QStringLiteral("Calculate/Delete Buttons are Available at end of Week"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Vimtally"));
 }
@@ -193,8 +206,8 @@ void LayoutTest::pageChangeSetsCaptionAndHint() {
 void LayoutTest::helpPageRestartsTheTextEachVisit() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
-    ScrollingCredits* helper = window.helpPage().helper;
+    MainWindow& window = fixture.start();
+    ScrollingCredits* helper = control<ScrollingCredits>(window, "helper");
     clickTab(window, 5);
     const int start = helper->scrollOffset();
     QCOMPARE(start, helper->height() + helper->textLineHeight());
@@ -211,8 +224,8 @@ void LayoutTest::helpPageRestartsTheTextEachVisit() {
 void LayoutTest::clockWritesDateAndTimeEachSecond() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
-    const StatusBar* bar = window.statusStrip().stat;
+    MainWindow& window = fixture.start();
+    const StatusBar* bar = control<StatusBar>(window, "stat");
     QCOMPARE(bar->panelText(1), QString());
     QTRY_VERIFY_WITH_TIMEOUT(!bar->panelText(2).isEmpty(), 3000);
     QVERIFY(bar->panelText(1).startsWith(QStringLiteral("   ")));
@@ -223,10 +236,10 @@ void LayoutTest::clockWritesDateAndTimeEachSecond() {
 void LayoutTest::speedAdjustorSetsTheScrollInterval() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
-    QCOMPARE(window.helpPage().helper->interval(), 10);
-    window.helpPage().twist->requestPosition(70);
-    QCOMPARE(window.helpPage().helper->interval(), 70);
+    MainWindow& window = fixture.start();
+    QCOMPARE(control<ScrollingCredits>(window, "helper")->interval(), 10);
+    control<Adjustor>(window, "twist")->requestPosition(70);
+    QCOMPARE(control<ScrollingCredits>(window, "helper")->interval(), 70);
 }
 
 // The number box between the arrow pairs shows the whole position, with or without the caret.
@@ -249,11 +262,11 @@ void LayoutTest::speedBoxShowsEveryDigit() {
     QFETCH(int, position);
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
+    MainWindow& window = fixture.start();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     clickTab(window, 5);
-    Adjustor* twist = window.helpPage().twist;
+    Adjustor* twist = control<Adjustor>(window, "twist");
     for (int i = 0; i < coarseUps; ++i)
         QTest::mouseClick(twist->coarseUpButton(), Qt::LeftButton);
     for (int i = 0; i < fineUps; ++i)
@@ -282,9 +295,9 @@ void LayoutTest::weeklyTotalsShowWhole() {
     for (const QString& entry : entries)
         totals += entry.toLatin1() + "\r\n";
     fixture.writeFile("cfig.vtz", totals);
-    TForm1& window = fixture.start();
+    MainWindow& window = fixture.start();
     clickTab(window, 4);
-    QListView* keeper = window.configurePage().keeper;
+    QListView* keeper = control<QListView>(window, "keeper");
     QVERIFY(keeper->verticalScrollBar()->isVisible());
 
     const auto yellowInk = [](QRgb p) { return qRed(p) >= 128 && qGreen(p) >= 128; };
@@ -316,10 +329,10 @@ void LayoutTest::weeklyTotalsShowWhole() {
 void LayoutTest::pagesHaveTheDesignedInnerArea() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
-    for (int page = 0; page < window.tabber()->count(); ++page) {
-        window.tabber()->setCurrentIndex(page);
-        QCOMPARE(window.tabber()->currentWidget()->size(), QSize(1161, 567));
+    MainWindow& window = fixture.start();
+    for (int page = 0; page < control<QTabWidget>(window, "Tabber")->count(); ++page) {
+        control<QTabWidget>(window, "Tabber")->setCurrentIndex(page);
+        QCOMPARE(control<QTabWidget>(window, "Tabber")->currentWidget()->size(), QSize(1161, 567));
     }
 }
 

@@ -1,4 +1,6 @@
+#include "ui/weekly_totals_model.h"
 #include "record/sheet.h"
+#include "record/sheet_rules.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/outlined_label.h"
 #include "ui/help/adjustor.h"
@@ -11,7 +13,7 @@
 #include <QTabWidget>
 
 using namespace vimtally;
-using vimtally::testing::WindowFixture;
+using namespace vimtally::testing;
 
 namespace {
 
@@ -38,71 +40,72 @@ private slots:
 void MarkingTest::oneArmingGivesOneMark() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
-    window.tabber()->setCurrentIndex(1);
-    const SheetPage& page = window.healthPage();
+    MainWindow& window = fixture.start();
+    control<QTabWidget>(window, "Tabber")->setCurrentIndex(1);
+    SheetWidget* grid = control<SheetWidget>(window, "Health");
+    ColorButton* armButton = control<ColorButton>(window, "Hbutton");
+    QLabel* readOut = control<QLabel>(window, "locate");
 
     for (int press = 0; press < 3; ++press)
-        QTest::mouseClick(page.armButton, Qt::LeftButton);
-    QVERIFY(window.fields().healthArmed);
-    pressCell(page.grid, {2, 5});
-    QCOMPARE(page.grid->sheet().cell(2, 5), std::string("Y"));
-    QCOMPARE(page.readOut->text(), QStringLiteral("Column 3,Row 6"));
-    QVERIFY(!window.fields().healthArmed);
-    QVERIFY(page.grid->sheet().isParked());
+        QTest::mouseClick(armButton, Qt::LeftButton);
+    QVERIFY(window.isArmed(healthyFood));
+    pressCell(grid, {2, 5});
+    QCOMPARE(grid->sheet().cell(2, 5), std::string("Y"));
+    QCOMPARE(readOut->text(), QStringLiteral("Column 3,Row 6"));
+    QVERIFY(!window.isArmed(healthyFood));
+    QVERIFY(grid->sheet().isParked());
 
-    pressCell(page.grid, {3, 5});
-    QCOMPARE(page.grid->sheet().cell(3, 5), std::string(" ")); // as read from the file
-    QCOMPARE(page.readOut->text(), QStringLiteral("Column 4,Row 6"));
+    pressCell(grid, {3, 5});
+    QCOMPARE(grid->sheet().cell(3, 5), std::string(" ")); // as read from the file
+    QCOMPARE(readOut->text(), QStringLiteral("Column 4,Row 6"));
 }
 
 void MarkingTest::armingBelongsToItsSheetAndSurvivesPageChanges() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
-    window.tabber()->setCurrentIndex(1);
-    QTest::mouseClick(window.healthPage().armButton, Qt::LeftButton);
+    MainWindow& window = fixture.start();
+    control<QTabWidget>(window, "Tabber")->setCurrentIndex(1);
+    QTest::mouseClick(control<ColorButton>(window, "Hbutton"), Qt::LeftButton);
 
-    window.tabber()->setCurrentIndex(2);
-    pressCell(window.indulgePage().grid, {1, 1});
-    QCOMPARE(window.indulgePage().grid->sheet().cell(1, 1), std::string(" "));
-    QCOMPARE(window.indulgePage().readOut->text(), QStringLiteral("Column 2,Row 2"));
-    QVERIFY(window.fields().healthArmed);
+    control<QTabWidget>(window, "Tabber")->setCurrentIndex(2);
+    pressCell(control<SheetWidget>(window, "indulge"), {1, 1});
+    QCOMPARE(control<SheetWidget>(window, "indulge")->sheet().cell(1, 1), std::string(" "));
+    QCOMPARE(control<QLabel>(window, "locatea")->text(), QStringLiteral("Column 2,Row 2"));
+    QVERIFY(window.isArmed(healthyFood));
 
-    window.tabber()->setCurrentIndex(1);
-    pressCell(window.healthPage().grid, {1, 1});
-    QCOMPARE(window.healthPage().grid->sheet().cell(1, 1), std::string("Y"));
-    QVERIFY(window.healthPage().readOut->text() == QStringLiteral("Column 2,Row 2"));
+    control<QTabWidget>(window, "Tabber")->setCurrentIndex(1);
+    pressCell(control<SheetWidget>(window, "Health"), {1, 1});
+    QCOMPARE(control<SheetWidget>(window, "Health")->sheet().cell(1, 1), std::string("Y"));
+    QVERIFY(control<QLabel>(window, "locate")->text() == QStringLiteral("Column 2,Row 2"));
 }
 
 void MarkingTest::armButtonLeavesTheKeyboardWithTheSheet() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
+    MainWindow& window = fixture.start();
     window.activateWindow();
-    window.tabber()->setCurrentIndex(1);
-    SheetWidget* grid = window.healthPage().grid;
+    control<QTabWidget>(window, "Tabber")->setCurrentIndex(1);
+    SheetWidget* grid = control<SheetWidget>(window, "Health");
     grid->setFocus();
-    QTest::mouseClick(window.healthPage().armButton, Qt::LeftButton);
+    QTest::mouseClick(control<ColorButton>(window, "Hbutton"), Qt::LeftButton);
     QVERIFY(grid->hasFocus());
 
     // The Down arrow from the parked corner reaches the last day of the last row and marks it;
     // no release follows, so the sheet stays armed.
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(grid->sheet().cell(7, 100), std::string("Y"));
-    QCOMPARE(window.healthPage().readOut->text(), QStringLiteral("Column 8,Row 101"));
-    QVERIFY(window.fields().healthArmed);
+    QCOMPARE(control<QLabel>(window, "locate")->text(), QStringLiteral("Column 8,Row 101"));
+    QVERIFY(window.isArmed(healthyFood));
 }
 
 namespace {
 
 enum class FocusedControl { Sheet, SheetEditor, ItemList, SpeedBox };
 
-std::vector<std::string> allCells(const TForm1& window) {
+std::vector<std::string> allCells(const QWidget& window) {
     std::vector<std::string> cells;
-    for (const SheetPage* page :
-         {&window.healthPage(), &window.indulgePage(), &window.exercisePage()}) {
-        const Sheet& sheet = page->grid->sheet();
+    for (const char* name : {"Health", "indulge", "exergrid"}) {
+        const Sheet& sheet = control<SheetWidget>(window, name)->sheet();
         for (int row = 0; row < sheet.rowCount(); ++row)
             for (int col = 0; col < sheet.colCount(); ++col)
                 cells.push_back(sheet.cell(col, row));
@@ -115,59 +118,60 @@ std::vector<std::string> allCells(const TForm1& window) {
 // Ctrl+Tab and Ctrl+Shift+Tab turn the page wherever the focus is inside the pages; a sheet
 // never takes them for its own Tab, which would move and, armed, mark.
 void MarkingTest::ctrlTabTurnsThePageFromAnyControl_data() {
-    QTest::addColumn<FocusedControl>("control");
+    QTest::addColumn<FocusedControl>("from");
     QTest::addColumn<bool>("backwards");
     const std::pair<const char*, FocusedControl> controls[] = {
         {"sheet", FocusedControl::Sheet},
         {"sheet's editor", FocusedControl::SheetEditor},
         {"item list", FocusedControl::ItemList},
         {"speed box", FocusedControl::SpeedBox}};
-    for (const auto& [name, control] : controls) {
-        QTest::addRow("%s, Ctrl+Tab", name) << control << false;
-        QTest::addRow("%s, Ctrl+Shift+Tab", name) << control << true;
+    for (const auto& [name, focused] : controls) {
+        QTest::addRow("%s, Ctrl+Tab", name) << focused << false;
+        QTest::addRow("%s, Ctrl+Shift+Tab", name) << focused << true;
     }
 }
 
 void MarkingTest::ctrlTabTurnsThePageFromAnyControl() {
-    QFETCH(FocusedControl, control);
+    QFETCH(FocusedControl, from);
     QFETCH(bool, backwards);
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
+    MainWindow& window = fixture.start();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
-    const SheetPage& page = window.healthPage();
+    SheetWidget* grid = control<SheetWidget>(window, "Health");
+    ColorButton* armButton = control<ColorButton>(window, "Hbutton");
     int startPage = 1;
-    switch (control) {
+    switch (from) {
     case FocusedControl::Sheet:
-        window.tabber()->setCurrentIndex(startPage);
-        page.grid->setFocus();
-        QTest::mouseClick(page.armButton, Qt::LeftButton);
+        control<QTabWidget>(window, "Tabber")->setCurrentIndex(startPage);
+        grid->setFocus();
+        QTest::mouseClick(armButton, Qt::LeftButton);
         break;
     case FocusedControl::SheetEditor:
-        window.tabber()->setCurrentIndex(startPage);
-        page.grid->setFocus();
-        QTest::keyClick(page.grid, Qt::Key_Down); // disarmed: opens the editor, marks nothing
-        QTest::mouseClick(page.armButton, Qt::LeftButton);
-        QVERIFY(page.grid->isEditorVisible());
+        control<QTabWidget>(window, "Tabber")->setCurrentIndex(startPage);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down); // disarmed: opens the editor, marks nothing
+        QTest::mouseClick(armButton, Qt::LeftButton);
+        QVERIFY(grid->isEditorVisible());
         break;
     case FocusedControl::ItemList:
         startPage = 4;
-        window.tabber()->setCurrentIndex(startPage);
-        window.configurePage().Memindulge->setFocus();
+        control<QTabWidget>(window, "Tabber")->setCurrentIndex(startPage);
+        control<LineEditor>(window, "Memindulge")->setFocus();
         break;
     case FocusedControl::SpeedBox:
         startPage = 5;
-        window.tabber()->setCurrentIndex(startPage);
-        QTest::mouseClick(window.helpPage().twist->coarseUpButton(), Qt::LeftButton);
+        control<QTabWidget>(window, "Tabber")->setCurrentIndex(startPage);
+        QTest::mouseClick(control<Adjustor>(window, "twist")->coarseUpButton(), Qt::LeftButton);
         break;
     }
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused);
-    QVERIFY(window.tabber()->isAncestorOf(focused));
+    QVERIFY(control<QTabWidget>(window, "Tabber")->isAncestorOf(focused));
     const std::vector<std::string> before = allCells(window);
-    const bool armed = window.fields().healthArmed;
+    const bool armed = window.isArmed(healthyFood);
     const int wanted = (startPage + (backwards ? 5 : 1)) % 6;
 
     if (backwards)
@@ -175,12 +179,13 @@ void MarkingTest::ctrlTabTurnsThePageFromAnyControl() {
     else
         QTest::keyClick(focused, Qt::Key_Tab, Qt::ControlModifier);
 
-    QCOMPARE(window.tabber()->currentIndex(), wanted);
-    QCOMPARE(window.windowTitle(), QStringLiteral("Vimtally <%1>")
-                                       .arg(wanted == 0 ? QStringLiteral("Main Screen")
-                                                        : window.tabber()->tabText(wanted)));
+    QCOMPARE(control<QTabWidget>(window, "Tabber")->currentIndex(), wanted);
+    QCOMPARE(window.windowTitle(),
+             QStringLiteral("Vimtally <%1>")
+                 .arg(wanted == 0 ? QStringLiteral("Main Screen")
+                                  : control<QTabWidget>(window, "Tabber")->tabText(wanted)));
     QVERIFY(allCells(window) == before);
-    QCOMPARE(window.fields().healthArmed, armed);
+    QCOMPARE(window.isArmed(healthyFood), armed);
 }
 
 // Alt starts an accelerator: from an armed sheet on a Sunday, Alt+C calculates the marks made
@@ -188,16 +193,16 @@ void MarkingTest::ctrlTabTurnsThePageFromAnyControl() {
 void MarkingTest::altNeverMarks() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start(QDate(2026, 12, 20)); // a Sunday
+    MainWindow& window = fixture.start(QDate(2026, 12, 20)); // a Sunday
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.tabber()->setCurrentIndex(1);
-    SheetWidget* grid = window.healthPage().grid;
-    QTest::mouseClick(window.healthPage().armButton, Qt::LeftButton);
+    control<QTabWidget>(window, "Tabber")->setCurrentIndex(1);
+    SheetWidget* grid = control<SheetWidget>(window, "Health");
+    QTest::mouseClick(control<ColorButton>(window, "Hbutton"), Qt::LeftButton);
     pressCell(grid, {1, 1}); // one mark: 30 points
     grid->setFocus();
-    QTest::mouseClick(window.healthPage().armButton, Qt::LeftButton);
-    QVERIFY(window.fields().healthArmed);
+    QTest::mouseClick(control<ColorButton>(window, "Hbutton"), Qt::LeftButton);
+    QVERIFY(window.isArmed(healthyFood));
     const std::vector<std::string> marked = allCells(window);
 
     QTest::keyClick(grid, Qt::Key_Alt);
@@ -205,8 +210,8 @@ void MarkingTest::altNeverMarks() {
     QVERIFY(allCells(window) == marked);
     QTest::keyClick(grid, Qt::Key_C, Qt::AltModifier);
 
-    QCOMPARE(window.mainPage().Gcap->text(), QStringLiteral("000030"));
-    QCOMPARE(window.weeklyTotals().back(), std::string("000030"));
+    QCOMPARE(control<OutlinedLabel>(window, "Gcap")->text(), QStringLiteral("000030"));
+    QCOMPARE(window.weeklyTotals().totals().entries.back(), std::string("000030"));
     QVERIFY(allCells(window) == marked);
 }
 

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 using namespace vimtally;
-using vimtally::testing::WindowFixture;
+using namespace vimtally::testing;
 
 class ShutdownTest : public QObject {
     Q_OBJECT
@@ -43,14 +43,14 @@ void ShutdownTest::readOnlyFileEndsTheShutdown() {
 void ShutdownTest::editedItemListIsWrittenAsTyped() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
-    window.tabber()->setCurrentIndex(4);
-    LineEditor* items = window.configurePage().Memexercise;
+    MainWindow& window = fixture.start();
+    control<QTabWidget>(window, "Tabber")->setCurrentIndex(4);
+    LineEditor* items = control<LineEditor>(window, "Memexercise");
     items->setPlainText(QStringLiteral("Yoga\nRowing\nCaf\u00e9"));
     fixture.stop();
     QCOMPARE(fixture.readFile("mem3.txt"), QByteArray("Yoga\r\nRowing\r\nCaf\xc3\xa9"));
-    fixture.start().tabber()->setCurrentIndex(4);
-    QCOMPARE(fixture.window->configurePage().Memexercise->toPlainText(),
+    control<QTabWidget>(fixture.start(), "Tabber")->setCurrentIndex(4);
+    QCOMPARE(control<LineEditor>(*fixture.window, "Memexercise")->toPlainText(),
              QStringLiteral("Caf\u00e9\nRowing\nYoga\n"));
 }
 

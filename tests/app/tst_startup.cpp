@@ -1,10 +1,14 @@
 #include "record/sheet.h"
+#include "record/sheet_rules.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/outlined_label.h"
+#include "ui/controls/rect_shape.h"
 #include "ui/help/scrolling_credits.h"
 #include "ui/line_editor.h"
 #include "ui/sheet/sheet_widget.h"
 #include "ui/status/clickable_label.h"
+#include "ui/status/status_bar.h"
+#include "ui/weekly_totals_model.h"
 #include "window_fixture.h"
 
 #include <QLabel>
@@ -12,7 +16,7 @@
 #include <functional>
 
 using namespace vimtally;
-using vimtally::testing::WindowFixture;
+using namespace vimtally::testing;
 
 namespace {
 
@@ -134,7 +138,7 @@ void StartupTest::failureEndsStartupAndProtectsUnreadFiles() {
         for (const QString& name : row.unread)
             before[name] = fixture.readFile(name);
 
-        TForm1& window = fixture.start();
+        MainWindow& window = fixture.start();
         QVERIFY2(fixture.errors == std::vector<std::string>{row.message},
                  qPrintable(
                      QString("%1: %2").arg(row.name, QString::fromStdString(fixture.lastError()))));
@@ -164,12 +168,10 @@ void StartupTest::calculateIsOfferedOnSundayOnly() {
     QFETCH(QString, dayName);
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start(day);
-    QCOMPARE(window.statusStrip().SHOWDAY->text(), dayName);
-    QCOMPARE(window.mainPage().totalise->isEnabled(), dayName == "Sunday");
-    QVERIFY(!window.mainPage().erase1->isEnabled());
-    QCOMPARE(window.fields().dayNames[1], std::string_view("Sunday"));
-    QCOMPARE(window.fields().dayNames[7], std::string_view("Saturday"));
+    MainWindow& window = fixture.start(day);
+    QCOMPARE(control<ClickableLabel>(window, "SHOWDAY")->text(), dayName);
+    QCOMPARE(control<ColorButton>(window, "totalise")->isEnabled(), dayName == "Sunday");
+    QVERIFY(!control<ColorButton>(window, "erase1")->isEnabled());
 }
 
 void StartupTest::runningTotalPlacement_data() {
@@ -189,10 +191,10 @@ void StartupTest::runningTotalPlacement() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
     fixture.writeFile("tot.cfg", file);
-    TForm1& window = fixture.start();
-    QCOMPARE(window.configurePage().runcap->text(), shown);
-    QCOMPARE(window.configurePage().runcap->x(), left);
-    QCOMPARE(window.mainPage().Gcap->text(), QStringLiteral("000000"));
+    MainWindow& window = fixture.start();
+    QCOMPARE(control<OutlinedLabel>(window, "runcap")->text(), shown);
+    QCOMPARE(control<OutlinedLabel>(window, "runcap")->x(), left);
+    QCOMPARE(control<OutlinedLabel>(window, "Gcap")->text(), QStringLiteral("000000"));
 }
 
 void StartupTest::itemListsAreSortedIntoTheSheets() {
@@ -200,20 +202,21 @@ void StartupTest::itemListsAreSortedIntoTheSheets() {
     fixture.writeStandardFiles();
     fixture.writeFile("mem1.txt", "Salmon\nrunner Beans\n\nCauliflower");
     fixture.writeFile("mem2.txt", "Cake\r\nbeer\r\n"); // no blank line: the first name is a title
-    TForm1& window = fixture.start();
+    MainWindow& window = fixture.start();
 
-    const Sheet& health = window.healthPage().grid->sheet();
+    const Sheet& health = control<SheetWidget>(window, "Health")->sheet();
     QCOMPARE(health.cell(0, 0), std::string(""));
     QCOMPARE(health.cell(0, 1), std::string("Cauliflower"));
     QCOMPARE(health.cell(0, 2), std::string("runner Beans"));
     QCOMPARE(health.cell(0, 3), std::string("Salmon"));
     QCOMPARE(health.cell(0, 4), std::string(""));
     QCOMPARE(health.cell(1, 0), std::string("MON"));
-    const Sheet& indulge = window.indulgePage().grid->sheet();
+    const Sheet& indulge = control<SheetWidget>(window, "indulge")->sheet();
     QCOMPARE(indulge.cell(0, 0), std::string("beer"));
     QCOMPARE(indulge.cell(0, 1), std::string("Cake"));
-    window.tabber()->setCurrentIndex(4); // the Configure page shows the sorted list
-    QCOMPARE(window.configurePage().Memhealth->toPlainText(),
+    control<QTabWidget>(window, "Tabber")
+        ->setCurrentIndex(4); // the Configure page shows the sorted list
+    QCOMPARE(control<LineEditor>(window, "Memhealth")->toPlainText(),
              QStringLiteral("\nCauliflower\nrunner Beans\nSalmon\n"));
 
     fixture.stop();
@@ -243,13 +246,13 @@ void StartupTest::existingFileKeepsItsNameWhenWritten() {
 void StartupTest::startupLeavesMainPageAsIfChosenButRunsNoPageChange() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
+    MainWindow& window = fixture.start();
     QVERIFY(fixture.errors.empty());
     QCOMPARE(window.windowTitle(), QStringLiteral("Vimtally <Main Screen>"));
-    QCOMPARE(window.statusStrip().statcap->text(),
+    QCOMPARE(control<QLabel>(window, "statcap")->text(),
              QStringLiteral("Calculate/Delete Buttons are Available at end of Week"));
-    QCOMPARE(window.tabber()->currentIndex(), 0);
-    QVERIFY(!window.helpPage().helper->animate());
+    QCOMPARE(control<QTabWidget>(window, "Tabber")->currentIndex(), 0);
+    QVERIFY(!control<ScrollingCredits>(window, "helper")->animate());
 }
 
 void StartupTest::shortSheetIsNoLongerParkedOnceShown() {
@@ -259,12 +262,12 @@ void StartupTest::shortSheetIsNoLongerParkedOnceShown() {
     for (int row = 1; row < 50; ++row)
         sheet += ",,,,,,,\r\n";
     fixture.writeFile("EXEsave.txt", sheet);
-    TForm1& window = fixture.start();
-    const Sheet& exercise = window.exercisePage().grid->sheet();
+    MainWindow& window = fixture.start();
+    const Sheet& exercise = control<SheetWidget>(window, "exergrid")->sheet();
     QCOMPARE(exercise.rowCount(), 101);
     QVERIFY(!exercise.isParked());
     QCOMPARE(exercise.current(), (CellPos{7, 100}));
-    QVERIFY(window.healthPage().grid->sheet().isParked());
+    QVERIFY(control<SheetWidget>(window, "Health")->sheet().isParked());
     fixture.stop();
     QVERIFY(fixture.readFile("EXEsave.txt").startsWith("101\r\n8\r\n"));
 }

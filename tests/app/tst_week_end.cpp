@@ -1,9 +1,11 @@
 #include "record/sheet.h"
+#include "record/sheet_rules.h"
 #include "record/weekly_totals.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/outlined_label.h"
 #include "ui/sheet/sheet_widget.h"
 #include "ui/status/clickable_label.h"
+#include "ui/weekly_totals_model.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -11,14 +13,14 @@
 #include <QListView>
 
 using namespace vimtally;
-using vimtally::testing::WindowFixture;
+using namespace vimtally::testing;
 
 namespace {
 
 using Cells = QList<QPair<QPoint, QByteArray>>; // (column, row) and the text put there
 
-Sheet& sheetOf(const SheetPage& page) {
-    return page.grid->sheet();
+Sheet& sheetOf(const MainWindow& window, const char* name) {
+    return control<SheetWidget>(window, name)->sheet();
 }
 
 void put(Sheet& sheet, const Cells& cells) {
@@ -26,9 +28,9 @@ void put(Sheet& sheet, const Cells& cells) {
         sheet.setCell(at.x(), at.y(), text.toStdString());
 }
 
-QStringList entries(const TForm1& window) {
+QStringList entries(const MainWindow& window) {
     QStringList list;
-    for (const std::string& entry : window.weeklyTotals())
+    for (const std::string& entry : window.weeklyTotals().totals().entries)
         list << QString::fromStdString(entry);
     return list;
 }
@@ -37,8 +39,8 @@ void click(QWidget* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void selectEntry(const TForm1& window, int row) {
-    QListView* keeper = window.configurePage().keeper;
+void selectEntry(const MainWindow& window, int row) {
+    QListView* keeper = control<QListView>(window, "keeper");
     keeper->selectionModel()->select(keeper->model()->index(row, 0),
                                      QItemSelectionModel::ClearAndSelect);
 }
@@ -93,59 +95,59 @@ void WeekEndTest::calculateScoresTheWeek() {
 
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start(QDate(2026, 12, 20)); // a Sunday
-    put(sheetOf(window.healthPage()), health);
-    put(sheetOf(window.indulgePage()), indulge);
-    put(sheetOf(window.exercisePage()), exercise);
+    MainWindow& window = fixture.start(QDate(2026, 12, 20)); // a Sunday
+    put(sheetOf(window, "Health"), health);
+    put(sheetOf(window, "indulge"), indulge);
+    put(sheetOf(window, "exergrid"), exercise);
 
-    click(window.mainPage().totalise);
-    QCOMPARE(window.mainPage().Gcap->text(), shown);
+    click(control<ColorButton>(window, "totalise"));
+    QCOMPARE(control<OutlinedLabel>(window, "Gcap")->text(), shown);
     const QStringList expected =
         added ? QStringList{"000100", "000150", shown} : QStringList{"000100", "000150"};
     QCOMPARE(entries(window), expected);
-    QCOMPARE(window.fields().runningTotal, 400 + (added ? shown.toInt() : 0));
-    QVERIFY(!window.mainPage().totalise->isEnabled());
-    QVERIFY(window.mainPage().erase1->isEnabled());
+    QCOMPARE(window.weeklyTotals().totals().runningTotal, 400 + (added ? shown.toInt() : 0));
+    QVERIFY(!control<ColorButton>(window, "totalise")->isEnabled());
+    QVERIFY(control<ColorButton>(window, "erase1")->isEnabled());
 
     // Delete empties exactly the marks; everything else survives, title cells included.
-    click(window.mainPage().erase1);
-    QCOMPARE(window.mainPage().Gcap->text(), QStringLiteral("000000"));
-    for (const auto* page : {&window.healthPage(), &window.indulgePage(), &window.exercisePage()})
+    click(control<ColorButton>(window, "erase1"));
+    QCOMPARE(control<OutlinedLabel>(window, "Gcap")->text(), QStringLiteral("000000"));
+    for (const char* sheet : {"Health", "indulge", "exergrid"})
         for (int col = 0; col < 8; ++col)
             for (int row = 0; row < 101; ++row)
-                QVERIFY(sheetOf(*page).cell(col, row) != "Y");
+                QVERIFY(sheetOf(window, sheet).cell(col, row) != "Y");
     for (const auto& [at, text] : health)
         if (text != "Y")
-            QCOMPARE(sheetOf(window.healthPage()).cell(at.x(), at.y()), text.toStdString());
+            QCOMPARE(sheetOf(window, "Health").cell(at.x(), at.y()), text.toStdString());
     QCOMPARE(entries(window), expected);
 }
 
 void WeekEndTest::buttonsFollowTheirStateMachine() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start(QDate(2026, 12, 17)); // a Thursday: both off
-    ColorButton* calculate = window.mainPage().totalise;
-    ColorButton* erase = window.mainPage().erase1;
+    MainWindow& window = fixture.start(QDate(2026, 12, 17)); // a Thursday: both off
+    ColorButton* calculate = control<ColorButton>(window, "totalise");
+    ColorButton* erase = control<ColorButton>(window, "erase1");
     auto state = [&] { return QPair<bool, bool>(calculate->isEnabled(), erase->isEnabled()); };
     using State = QPair<bool, bool>;
     QCOMPARE(state(), State(false, false));
 
     click(calculate); // disabled: nothing happens
-    QCOMPARE(window.mainPage().Gcap->text(), QStringLiteral("000000"));
+    QCOMPARE(control<OutlinedLabel>(window, "Gcap")->text(), QStringLiteral("000000"));
 
-    QTest::mouseDClick(window.statusStrip().SHOWDAY, Qt::LeftButton);
+    QTest::mouseDClick(control<ClickableLabel>(window, "SHOWDAY"), Qt::LeftButton);
     QCOMPARE(state(), State(true, true));
-    sheetOf(window.healthPage()).setCell(1, 1, "Y");
+    sheetOf(window, "Health").setCell(1, 1, "Y");
     click(erase); // Delete before Calculate: marks gone, nothing added
     QCOMPARE(state(), State(true, false));
-    QCOMPARE(sheetOf(window.healthPage()).cell(1, 1), std::string());
+    QCOMPARE(sheetOf(window, "Health").cell(1, 1), std::string());
     click(calculate);
-    QCOMPARE(window.mainPage().Gcap->text(), QStringLiteral("000000"));
+    QCOMPARE(control<OutlinedLabel>(window, "Gcap")->text(), QStringLiteral("000000"));
     QCOMPARE(entries(window).size(), 2);
     QCOMPARE(state(), State(false, true));
     click(erase);
     QCOMPARE(state(), State(false, false));
-    QTest::mouseDClick(window.statusStrip().SHOWDAY, Qt::LeftButton);
+    QTest::mouseDClick(control<ClickableLabel>(window, "SHOWDAY"), Qt::LeftButton);
     click(calculate);
     QCOMPARE(state(), State(false, true));
 }
@@ -191,34 +193,34 @@ void WeekEndTest::deleteKeyRemovesTheSelectedWeek() {
     fixture.writeStandardFiles();
     fixture.writeFile("cfig.vtz", list);
     fixture.writeFile("tot.cfg", total);
-    TForm1& window = fixture.start();
-    const auto before = window.weeklyTotals();
+    MainWindow& window = fixture.start();
+    const std::vector<std::string> before = window.weeklyTotals().totals().entries;
     if (selected >= 0)
         selectEntry(window, selected);
-    QListView* keeper = window.configurePage().keeper;
+    QListView* keeper = control<QListView>(window, "keeper");
     QTest::keyClick(keeper, Qt::Key_Delete, Qt::ShiftModifier);
 
-    QCOMPARE(window.configurePage().runcap->text(), runcap);
+    QCOMPARE(control<OutlinedLabel>(window, "runcap")->text(), runcap);
     QCOMPARE(QString::fromStdString(fixture.lastError()), error);
     if (error.isEmpty()) {
-        QCOMPARE(window.weeklyTotals().size(), before.size() - 1);
+        QCOMPARE(window.weeklyTotals().totals().entries.size(), before.size() - 1);
         QVERIFY(keeper->selectionModel()->selectedIndexes().isEmpty());
         // Pressed again straight after: nothing is selected any more.
         QTest::keyClick(keeper, Qt::Key_Delete);
         QCOMPARE(fixture.lastError(), std::string("List index out of bounds (-1)"));
     } else {
-        QCOMPARE(window.weeklyTotals(), before);
+        QVERIFY(window.weeklyTotals().totals().entries == before);
     }
 }
 
 void WeekEndTest::clearEmptiesListAndTotal() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start();
+    MainWindow& window = fixture.start();
     for (int twice = 0; twice < 2; ++twice) {
-        window.configurePage().WeeklyListClear1->trigger();
-        QVERIFY(window.weeklyTotals().empty());
-        QCOMPARE(window.configurePage().runcap->text(), QStringLiteral("000000"));
+        control<QAction>(window, "WeeklyListClear1")->trigger();
+        QVERIFY(window.weeklyTotals().totals().entries.empty());
+        QCOMPARE(control<OutlinedLabel>(window, "runcap")->text(), QStringLiteral("000000"));
     }
     QVERIFY(fixture.errors.empty());
     fixture.stop();
@@ -229,25 +231,25 @@ void WeekEndTest::clearEmptiesListAndTotal() {
 void WeekEndTest::calculateEnabledAgainAddsTheSameWeekTwice() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start(QDate(2026, 12, 20));
-    sheetOf(window.exercisePage()).setCell(3, 3, "Y");
-    click(window.mainPage().totalise);
-    QTest::mouseDClick(window.statusStrip().SHOWDAY, Qt::LeftButton);
-    click(window.mainPage().totalise);
+    MainWindow& window = fixture.start(QDate(2026, 12, 20));
+    sheetOf(window, "exergrid").setCell(3, 3, "Y");
+    click(control<ColorButton>(window, "totalise"));
+    QTest::mouseDClick(control<ClickableLabel>(window, "SHOWDAY"), Qt::LeftButton);
+    click(control<ColorButton>(window, "totalise"));
     QCOMPARE(entries(window), (QStringList{"000100", "000150", "000050", "000050"}));
-    QCOMPARE(window.configurePage().runcap->text(), QStringLiteral("000500"));
+    QCOMPARE(control<OutlinedLabel>(window, "runcap")->text(), QStringLiteral("000500"));
 }
 
 void WeekEndTest::altCCalculatesFromAnyPage() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start(QDate(2026, 12, 20));
+    MainWindow& window = fixture.start(QDate(2026, 12, 20));
     window.activateWindow();
-    window.tabber()->setCurrentIndex(4);
-    sheetOf(window.healthPage()).setCell(1, 1, "Y");
+    control<QTabWidget>(window, "Tabber")->setCurrentIndex(4);
+    sheetOf(window, "Health").setCell(1, 1, "Y");
     QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
-    QCOMPARE(window.mainPage().Gcap->text(), QStringLiteral("000030"));
-    QVERIFY(!window.mainPage().totalise->isEnabled());
+    QCOMPARE(control<OutlinedLabel>(window, "Gcap")->text(), QStringLiteral("000030"));
+    QVERIFY(!control<ColorButton>(window, "totalise")->isEnabled());
     QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier); // disabled now: nothing more
     QCOMPARE(entries(window).size(), 3);
 }
@@ -255,12 +257,12 @@ void WeekEndTest::altCCalculatesFromAnyPage() {
 void WeekEndTest::aWholeWeekIsWrittenAtExit() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    TForm1& window = fixture.start(QDate(2026, 12, 20));
-    sheetOf(window.healthPage()).setCell(1, 2, "Y");
-    sheetOf(window.healthPage()).setCell(2, 2, "y");
-    sheetOf(window.exercisePage()).setCell(7, 1, "Y");
-    click(window.mainPage().totalise);
-    click(window.mainPage().erase1);
+    MainWindow& window = fixture.start(QDate(2026, 12, 20));
+    sheetOf(window, "Health").setCell(1, 2, "Y");
+    sheetOf(window, "Health").setCell(2, 2, "y");
+    sheetOf(window, "exergrid").setCell(7, 1, "Y");
+    click(control<ColorButton>(window, "totalise"));
+    click(control<ColorButton>(window, "erase1"));
     fixture.stop();
     QVERIFY(fixture.errors.empty());
     QCOMPARE(fixture.readFile("cfig.vtz"), QByteArray("000100\r\n000150\r\n000080\r\n"));
@@ -274,16 +276,16 @@ void WeekEndTest::fullListEndsCalculateBeforeTheWeekIsAdded() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
     fixture.writeFile("cfig.vtz", QByteArray("000001\r\n").repeated(int(maxWeeklyTotals)));
-    TForm1& window = fixture.start(QDate(2026, 12, 20));
-    sheetOf(window.healthPage()).setCell(1, 1, "Y");
-    click(window.mainPage().totalise);
+    MainWindow& window = fixture.start(QDate(2026, 12, 20));
+    sheetOf(window, "Health").setCell(1, 1, "Y");
+    click(control<ColorButton>(window, "totalise"));
 
     QCOMPARE(fixture.lastError(), std::string("Unable to insert a line."));
-    QCOMPARE(window.mainPage().Gcap->text(), QStringLiteral("000030"));
-    QCOMPARE(window.weeklyTotals().size(), maxWeeklyTotals);
-    QCOMPARE(window.fields().runningTotal, 400);
-    QVERIFY(window.mainPage().totalise->isEnabled());
-    QVERIFY(!window.mainPage().erase1->isEnabled());
+    QCOMPARE(control<OutlinedLabel>(window, "Gcap")->text(), QStringLiteral("000030"));
+    QCOMPARE(window.weeklyTotals().totals().entries.size(), maxWeeklyTotals);
+    QCOMPARE(window.weeklyTotals().totals().runningTotal, 400);
+    QVERIFY(control<ColorButton>(window, "totalise")->isEnabled());
+    QVERIFY(!control<ColorButton>(window, "erase1")->isEnabled());
 }
 
 QTEST_MAIN(WeekEndTest)

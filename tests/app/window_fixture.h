@@ -14,6 +14,14 @@
 
 namespace vimtally::testing {
 
+// A control of the window by its design name, which every control carries as its object name.
+template <class Control> Control* control(const QObject& window, const char* designName) {
+    auto* found = window.findChild<Control*>(QLatin1String(designName));
+    if (!found)
+        qFatal("The window has no control named %s of the type asked for", designName);
+    return found;
+}
+
 // A fresh data folder as the current directory, an error box that records instead of waiting
 // for a click, and a clock set to a known day.
 class WindowFixture {
@@ -29,9 +37,9 @@ public:
     }
 
     // 2026-12-16 is a Wednesday.
-    TForm1& start(QDate day = QDate(2026, 12, 16), bool show = true) {
+    MainWindow& start(QDate day = QDate(2026, 12, 16), bool show = true) {
         clock.set(QDateTime(day, QTime(16, 5, 7)));
-        window = std::make_unique<TForm1>(clock);
+        window = std::make_unique<MainWindow>(clock);
         if (show) {
             window->show();
             QTest::qWait(0);
@@ -68,7 +76,7 @@ public:
 
     FixedClock clock{QDateTime()};
     std::vector<std::string> errors;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
 
 private:
     QTemporaryDir dir_;

@@ -1,6 +1,5 @@
 #include "record/error.h"
 #include "record/score.h"
-#include "record/week_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +39,6 @@ TEST(DayNumber, SundayIsOneSaturdayIsSeven) {
     }
     EXPECT_EQ(vimtally::dayNumber(local_seconds{sunday}), 1);
     EXPECT_EQ(vimtally::dayNumber(local_seconds{sunday - days{1}}), 7);
-}
-
-TEST(DayNumber, FromIsoWeekday) {
-    EXPECT_EQ(vimtally::dayNumberFromIsoWeekday(7), 1);
-    EXPECT_EQ(vimtally::dayNumberFromIsoWeekday(1), 2);
-    EXPECT_EQ(vimtally::dayNumberFromIsoWeekday(6), 7);
 }
 
 TEST(WithFullStop, AddedUnlessTheLastCharacterIsAtOrBelowTheFullStop) {

@@ -53,7 +53,6 @@ TEST_P(RowTitles, FillColumnZeroFromTheCornerDown) {
     Texts expected = c.firstRows;
     expected.resize(101);
     EXPECT_EQ(column0(sheet), expected);
-    EXPECT_EQ(sheet.rowTitles(), c.titles); // the list keeps entries the sheet has no room for
 }
 
 Texts numbered(int count) {

@@ -7,7 +7,8 @@
 
 namespace {
 
-using vimtally::WeeklyTotalsList;
+using vimtally::WeeklyTotals;
+using Entries = std::vector<std::string>;
 
 struct RemoveCase {
     const char* name;
@@ -24,11 +25,11 @@ class RemoveWeekTotal : public ::testing::TestWithParam<RemoveCase> {};
 
 TEST_P(RemoveWeekTotal, SubtractsTheEntryValue) {
     const auto& c = GetParam();
-    WeeklyTotalsList list = {"000100", c.entry, "000300"};
-    std::int32_t total = c.total;
-    vimtally::removeWeekTotal(list, total, 1);
-    EXPECT_EQ(total, c.totalAfter);
-    EXPECT_EQ(list, (WeeklyTotalsList{"000100", "000300"}));
+    WeeklyTotals totals{{"000100", c.entry, "000300"}, c.total};
+    EXPECT_EQ(vimtally::totalAfterRemoving(totals, 1), c.totalAfter);
+    vimtally::removeWeekTotal(totals, 1);
+    EXPECT_EQ(totals.runningTotal, c.totalAfter);
+    EXPECT_EQ(totals.entries, (Entries{"000100", "000300"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemoveWeekTotal,
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoveWeekTotal,
 
 struct FailCase {
     const char* name;
-    WeeklyTotalsList list;
+    Entries list;
     std::int32_t total;
     long long index;
     std::string message;
@@ -55,11 +56,11 @@ class RemoveWeekTotalFails : public ::testing::TestWithParam<FailCase> {};
 
 TEST_P(RemoveWeekTotalFails, ChangingNothing) {
     const auto& c = GetParam();
-    WeeklyTotalsList list = c.list;
-    std::int32_t total = c.total;
-    EXPECT_EQ(errorOf([&] { vimtally::removeWeekTotal(list, total, c.index); }), c.message);
-    EXPECT_EQ(list, c.list);
-    EXPECT_EQ(total, c.total);
+    WeeklyTotals totals{c.list, c.total};
+    EXPECT_EQ(errorOf([&] { vimtally::totalAfterRemoving(totals, c.index); }), c.message);
+    EXPECT_EQ(errorOf([&] { vimtally::removeWeekTotal(totals, c.index); }), c.message);
+    EXPECT_EQ(totals.entries, c.list);
+    EXPECT_EQ(totals.runningTotal, c.total);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,31 +80,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AddWeekTotal, AppendsAndRaisesTheTotal) {
-    WeeklyTotalsList list;
-    std::int32_t total = 50;
-    vimtally::addWeekTotal(list, total, "000150", 150);
-    vimtally::addWeekTotal(list, total, "000030", 30);
-    EXPECT_EQ(list, (WeeklyTotalsList{"000150", "000030"}));
-    EXPECT_EQ(total, 230);
+    WeeklyTotals totals{{}, 50};
+    vimtally::addWeekTotal(totals, "000150", 150);
+    vimtally::addWeekTotal(totals, "000030", 30);
+    EXPECT_EQ(totals.entries, (Entries{"000150", "000030"}));
+    EXPECT_EQ(totals.runningTotal, 230);
 }
 
 TEST(AddWeekTotal, OverflowChangesNothing) {
-    WeeklyTotalsList list = {"000100"};
-    std::int32_t total = std::numeric_limits<std::int32_t>::max() - 10;
-    EXPECT_THROW(vimtally::addWeekTotal(list, total, "000150", 150), vimtally::Error);
-    EXPECT_EQ(list, (WeeklyTotalsList{"000100"}));
-    EXPECT_EQ(total, std::numeric_limits<std::int32_t>::max() - 10);
+    WeeklyTotals totals{{"000100"}, std::numeric_limits<std::int32_t>::max() - 10};
+    EXPECT_THROW(vimtally::totalAfterAdding(totals, 150), vimtally::Error);
+    EXPECT_THROW(vimtally::addWeekTotal(totals, "000150", 150), vimtally::Error);
+    EXPECT_EQ(totals.entries, (Entries{"000100"}));
+    EXPECT_EQ(totals.runningTotal, std::numeric_limits<std::int32_t>::max() - 10);
 }
 
 TEST(WeeklyTotals, StartFromFilesThatDisagree) {
     // The list and the total come from separate files and are never reconciled.
-    WeeklyTotalsList list = {"000100", "000200"};
-    std::int32_t total = 50;
-    vimtally::removeWeekTotal(list, total, 1);
-    EXPECT_EQ(total, -150);
-    vimtally::clearWeekTotals(list, total);
-    EXPECT_TRUE(list.empty());
-    EXPECT_EQ(total, 0);
+    WeeklyTotals totals{{"000100", "000200"}, 50};
+    vimtally::removeWeekTotal(totals, 1);
+    EXPECT_EQ(totals.runningTotal, -150);
+    vimtally::clearWeekTotals(totals);
+    EXPECT_TRUE(totals.entries.empty());
+    EXPECT_EQ(totals.runningTotal, 0);
 }
 
 } // namespace

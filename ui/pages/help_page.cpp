@@ -9,27 +9,45 @@
 
 namespace vimtally {
 
-HelpPage::HelpPage(QWidget* page) {
-    sh5 = pageBackground(page, design::fuchsia);
-    Shape4 = filledBox(page, {896, 128, 225, 306}, design::black);
-    spdshape = filledBox(page, {880, 136, 233, 290}, design::white);
-    spdshape->setToolTip(QStringLiteral("Change Speed of\nScrolling Help\nHigher is Slower"));
+HelpPage::HelpPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabSheet5"));
+    background_ = pageBackground(this, "sh5", design::fuchsia);
+    speedPanelShadow_ = filledBox(this, "Shape4", {896, 128, 225, 306}, design::black);
+    speedPanel_ = filledBox(this, "spdshape", {880, 136, 233, 290}, design::white);
+    speedPanel_->setToolTip(QStringLiteral("Change Speed of\nScrolling Help\nHigher is Slower"));
 
-    helper = new ScrollingCredits(page);
-    helper->setGeometry(9, 8, 833, 550);
-    helper->setCreditsFont(design::windowFont());
-    helper->setBackgroundColor(design::white);
-    helper->setBorderColor(design::black);
-    helper->setShowBorder(true);
-    helper->setInterval(10);
-    helper->setCredits(helpLines());
+    helpScroller_ = new ScrollingCredits(this);
+    helpScroller_->setObjectName(QStringLiteral("helper"));
+    helpScroller_->setGeometry(9, 8, 833, 550);
+    helpScroller_->setCreditsFont(design::windowFont());
+    helpScroller_->setBackgroundColor(design::white);
+    helpScroller_->setBorderColor(design::black);
+    helpScroller_->setShowBorder(true);
+    helpScroller_->setInterval(10);
+    helpScroller_->setCredits(helpLines());
 
-    twist = new Adjustor(page);
-    twist->setGeometry(962, 248, 65, 57);
-    twist->setRange(10, 100);
-    twist->setSmallAdjustment(5);
-    twist->setBigAdjustment(10);
-    twist->setWantSpecial(true);
+    speedAdjustor_ = new Adjustor(this);
+    speedAdjustor_->setObjectName(QStringLiteral("twist"));
+    speedAdjustor_->setGeometry(962, 248, 65, 57);
+    speedAdjustor_->setRange(10, 100);
+    speedAdjustor_->setSmallAdjustment(5);
+    speedAdjustor_->setBigAdjustment(10);
+    speedAdjustor_->setWantSpecial(true);
+    // Each accepted position becomes the text's step interval.
+    connect(speedAdjustor_, &Adjustor::adjusted, this,
+            [this] { helpScroller_->setInterval(speedAdjustor_->position()); });
+    // The designed position is accepted while the page is built, like any other.
+    speedAdjustor_->requestPosition(10);
+}
+
+void HelpPage::restartHelpText() {
+    helpScroller_->setAnimate(true);
+}
+
+void HelpPage::applyStartupColours() {
+    background_->setFillColor(design::lightColour);
+    speedPanel_->setFillColor(design::lightColour);
+    helpScroller_->setBackgroundColor(design::lightColour);
 }
 
 } // namespace vimtally

@@ -2,7 +2,9 @@
 
 #include "ui/controls/bevel_frame.h"
 #include "ui/controls/color_button.h"
+#include "ui/controls/outlined_label.h"
 #include "ui/controls/picture.h"
+#include "ui/controls/rect_shape.h"
 #include "ui/help/hot_label.h"
 #include "ui/pages/design.h"
 #include "ui/pages/page_parts.h"
@@ -11,8 +13,10 @@ namespace vimtally {
 
 namespace {
 
-ColorButton* weekButton(QWidget* page, const QString& caption, QRect box, const QString& hint) {
+ColorButton* weekButton(QWidget* page, const char* name, const QString& caption, QRect box,
+                        const QString& hint) {
     auto* button = new ColorButton(page);
+    button->setObjectName(QLatin1String(name));
     button->setGeometry(box);
     button->setText(caption);
     button->setBevelSize(4);
@@ -22,42 +26,108 @@ ColorButton* weekButton(QWidget* page, const QString& caption, QRect box, const 
     return button;
 }
 
+void centre(QWidget* control, int outerWidth) {
+    control->move(outerWidth / 2 - control->width() / 2, control->y());
+}
+
 } // namespace
 
-MainPage::MainPage(QWidget* page) {
-    sh1 = pageBackground(page, design::white);
+MainPage::MainPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabSheet1"));
+    background_ = pageBackground(this, "sh1", design::white);
 
-    title =
-        outlinedLabel(page, QStringLiteral("Vimtally"), {368, 136, 361, 89},
+    title_ =
+        outlinedLabel(this, "title", QStringLiteral("Vimtally"), {368, 136, 361, 89},
                       design::font(QStringLiteral("Tahoma"), 67, true, true), design::purple, 2);
-    Gcap = outlinedLabel(page, QStringLiteral("000000"), {448, 213, 233, 89},
-                         design::font(QStringLiteral("Tahoma"), 53, true), design::yellow, 3);
+    scoreDisplay_ =
+        outlinedLabel(this, "Gcap", QStringLiteral("000000"), {448, 213, 233, 89},
+                      design::font(QStringLiteral("Tahoma"), 53, true), design::yellow, 3);
 
-    surround = new BevelFrame(page);
-    surround->setGeometry(568, 96, 529, 385);
-    surround->setColor(design::yellow);
-    surround->setBevelWidth(6);
-    surround->setBandWidth(6);
+    scoreFrame_ = new BevelFrame(this);
+    scoreFrame_->setObjectName(QStringLiteral("surround"));
+    scoreFrame_->setGeometry(568, 96, 529, 385);
+    scoreFrame_->setColor(design::yellow);
+    scoreFrame_->setBevelWidth(6);
+    scoreFrame_->setBandWidth(6);
 
-    PJHotLabel1 = new HotLabel(page);
-    PJHotLabel1->setValidating(false); // the window tests the address once it is built
-    PJHotLabel1->setUrl(QString::fromLatin1(makerAddress));
-    PJHotLabel1->move(328, 488);
-    PJHotLabel1->setFont(design::font(QStringLiteral("Arial Black"), 32, false, false, true));
-    PJHotLabel1->setHighlightFont(PJHotLabel1->font());
-    PJHotLabel1->setHighlightColor(design::maroon);
-    PJHotLabel1->setToolTip(QStringLiteral("Author's WebSite"));
+    makerLink_ = new HotLabel(this);
+    makerLink_->setObjectName(QStringLiteral("PJHotLabel1"));
+    makerLink_->setValidating(false); // checked once the window is built
+    makerLink_->setUrl(QString::fromLatin1(makerAddress));
+    makerLink_->move(328, 488);
+    makerLink_->setFont(design::font(QStringLiteral("Arial Black"), 32, false, false, true));
+    makerLink_->setHighlightFont(makerLink_->font());
+    makerLink_->setHighlightColor(design::maroon);
+    makerLink_->setToolTip(QStringLiteral("Author's WebSite"));
+    connect(makerLink_, &HotLabel::failed, this, &MainPage::linkFailed);
 
-    Image1 = new Picture(QStringLiteral(":/pictures/backbend.jpg"), page);
-    Image1->setGeometry(48, 224, 273, 129);
-    Image2 = new Picture(QStringLiteral(":/pictures/leap.jpg"), page);
-    Image2->setGeometry(864, 224, 217, 129);
+    backBendPicture_ = new Picture(QStringLiteral(":/pictures/backbend.jpg"), this);
+    backBendPicture_->setObjectName(QStringLiteral("Image1"));
+    backBendPicture_->setGeometry(48, 224, 273, 129);
+    leapPicture_ = new Picture(QStringLiteral(":/pictures/leap.jpg"), this);
+    leapPicture_->setObjectName(QStringLiteral("Image2"));
+    leapPicture_->setGeometry(864, 224, 217, 129);
 
-    totalise = weekButton(page, QStringLiteral("&Calculate"), {400, 304, 289, 33},
-                          QStringLiteral("Calculate Score for Week\nMonday to Sunday."));
-    erase1 = weekButton(page, QStringLiteral("Delete"), {400, 352, 289, 33},
-                        QStringLiteral("Delete Choices at\nEnd of Week"));
-    QWidget::setTabOrder(totalise, erase1);
+    calculateButton_ =
+        weekButton(this, "totalise", QStringLiteral("&Calculate"), {400, 304, 289, 33},
+                   QStringLiteral("Calculate Score for Week\nMonday to Sunday."));
+    deleteButton_ = weekButton(this, "erase1", QStringLiteral("Delete"), {400, 352, 289, 33},
+                               QStringLiteral("Delete Choices at\nEnd of Week"));
+    QWidget::setTabOrder(calculateButton_, deleteButton_);
+    connect(calculateButton_, &ColorButton::clicked, this, &MainPage::calculateClicked);
+    connect(deleteButton_, &ColorButton::clicked, this, &MainPage::deleteClicked);
+}
+
+QString MainPage::weekScoreText() const {
+    return scoreDisplay_->text();
+}
+
+void MainPage::showWeekScore(const QString& scoreText) {
+    scoreDisplay_->setText(scoreText);
+}
+
+bool MainPage::isCalculateEnabled() const {
+    return calculateButton_->isEnabled();
+}
+
+void MainPage::setCalculateEnabled(bool enabled) {
+    calculateButton_->setEnabled(enabled);
+}
+
+bool MainPage::isDeleteEnabled() const {
+    return deleteButton_->isEnabled();
+}
+
+void MainPage::setDeleteEnabled(bool enabled) {
+    deleteButton_->setEnabled(enabled);
+}
+
+void MainPage::applyStartupColours(const QColor& deleteFace) {
+    title_->setFontColor(design::lightColour);
+    background_->setFillColor(design::lightColour);
+    scoreFrame_->setColor(design::lightColour);
+    calculateButton_->setFaceColor(design::lightColour);
+    deleteButton_->setFaceColor(deleteFace);
+}
+
+void MainPage::centreItems(int windowOuterWidth) {
+    for (QWidget* item : std::initializer_list<QWidget*>{title_, scoreDisplay_, calculateButton_,
+                                                         deleteButton_, scoreFrame_})
+        centre(item, windowOuterWidth);
+}
+
+void MainPage::centreLink(int windowOuterWidth) {
+    centre(makerLink_, windowOuterWidth);
+}
+
+void MainPage::placePictures() {
+    backBendPicture_->move(scoreFrame_->x() - backBendPicture_->width() - 20,
+                           backBendPicture_->y());
+    leapPicture_->move(scoreFrame_->x() + scoreFrame_->width() + 20, leapPicture_->y());
+}
+
+void MainPage::startCheckingLink() {
+    makerLink_->setValidating(true);
 }
 
 } // namespace vimtally

@@ -1,6 +1,7 @@
 #include "ui/pages/sheet_page.h"
 
 #include "ui/controls/color_button.h"
+#include "ui/controls/rect_shape.h"
 #include "ui/pages/design.h"
 #include "ui/pages/page_parts.h"
 #include "ui/sheet/sheet_widget.h"
@@ -10,40 +11,69 @@
 
 namespace vimtally {
 
-SheetPage::SheetPage(QWidget* page, Sheet& sheet, const Design& design) {
-    background = pageBackground(page, design::fuchsia);
-    panel = filledBox(page, {880, 8, 257, 465}, design::black);
+SheetPage::SheetPage(Sheet& sheet, const Design& design, QWidget* parent) : QWidget(parent) {
+    setObjectName(QLatin1String(design.pageName));
+    background_ = pageBackground(this, design.backgroundName, design::fuchsia);
+    instructionsShadow_ = filledBox(this, design.shadowName, {880, 8, 257, 465}, design::black);
 
-    readOut = new QLabel(page);
-    readOut->move(876, 483);
-    readOut->setFont(design::font(QStringLiteral("Arial Black"), 19));
-    readOut->setAttribute(Qt::WA_TranslucentBackground);
+    readOut_ = new QLabel(this);
+    readOut_->setObjectName(QLatin1String(design.readOutName));
+    readOut_->move(876, 483);
+    readOut_->setFont(design::font(QStringLiteral("Arial Black"), 19));
+    readOut_->setAttribute(Qt::WA_TranslucentBackground);
 
-    grid = new SheetWidget(sheet, page);
-    grid->setGeometry(2, 0, 839, 473);
-    grid->setFont(design::windowFont());
-    grid->setCellColor(design::white);
-    grid->setTitleColor(design.titleColor);
+    sheetView_ = new SheetWidget(sheet, this);
+    sheetView_->setObjectName(QLatin1String(design.sheetName));
+    sheetView_->setGeometry(2, 0, 839, 473);
+    sheetView_->setFont(design::windowFont());
+    sheetView_->setCellColor(design::white);
+    sheetView_->setTitleColor(design.titleColour);
 
-    armButton = new ColorButton(page);
-    armButton->setGeometry(design.armButtonLeft, 480, 721, 33);
-    armButton->setText(QStringLiteral("Click Each Time to Select"));
-    armButton->setBevelSize(4);
-    armButton->setFont(design::windowFont());
-    armButton->setTextColor(design::yellow);
-    armButton->setFaceColor(design::maroon);
-    armButton->setToolTip(QStringLiteral("Click this Button each Time\nBefore Making a Choice"));
+    armButton_ = new ColorButton(this);
+    armButton_->setObjectName(QLatin1String(design.armButtonName));
+    armButton_->setGeometry(design.armButtonLeft, 480, 721, 33);
+    armButton_->setText(QStringLiteral("Click Each Time to Select"));
+    armButton_->setBevelSize(4);
+    armButton_->setFont(design::windowFont());
+    armButton_->setTextColor(design::yellow);
+    armButton_->setFaceColor(design::maroon);
+    armButton_->setToolTip(QStringLiteral("Click this Button each Time\nBefore Making a Choice"));
 
-    instructions = new QPlainTextEdit(page);
-    instructions->setGeometry(864, 16, 265, 449);
-    instructions->setReadOnly(true);
-    instructions->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    instructions->setPlainText(QStringLiteral("To Make a Selection\nClick on Maroon Button then\n"
-                                              "Click into Cell that\nIntersects Day Column\n"
-                                              "and Item Choice Row"));
+    instructions_ = new QPlainTextEdit(this);
+    instructions_->setObjectName(QLatin1String(design.instructionsName));
+    instructions_->setGeometry(864, 16, 265, 449);
+    instructions_->setReadOnly(true);
+    instructions_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    instructions_->setPlainText(QStringLiteral("To Make a Selection\nClick on Maroon Button then\n"
+                                               "Click into Cell that\nIntersects Day Column\n"
+                                               "and Item Choice Row"));
 
-    QWidget::setTabOrder(grid, armButton);
-    QWidget::setTabOrder(armButton, instructions);
+    QWidget::setTabOrder(sheetView_, armButton_);
+    QWidget::setTabOrder(armButton_, instructions_);
+
+    connect(armButton_, &ColorButton::clicked, this, &SheetPage::armClicked);
+    connect(sheetView_, &SheetWidget::clicked, this, &SheetPage::sheetClicked);
+    connect(sheetView_, &SheetWidget::mouseReleased, this, &SheetPage::sheetReleased);
+}
+
+QColor SheetPage::cellColour() const {
+    return sheetView_->cellColor();
+}
+
+void SheetPage::showReadOut(const QString& text) {
+    readOut_->setText(text);
+    readOut_->adjustSize();
+}
+
+void SheetPage::applyStartupColours() {
+    background_->setFillColor(design::lightColour);
+    QPalette colours = instructions_->palette();
+    colours.setColor(QPalette::Base, design::lightColour);
+    instructions_->setPalette(colours);
+    sheetView_->setCellColor(design::lightColour);
+    sheetView_->setTitleColor(design::titleColour);
+    sheetView_->setColWidth(0, 300);
+    armButton_->resize(sheetView_->width(), armButton_->height());
 }
 
 } // namespace vimtally

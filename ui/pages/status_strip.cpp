@@ -2,30 +2,62 @@
 
 #include "ui/pages/design.h"
 #include "ui/status/clickable_label.h"
-#include "ui/status/status_bar.h"
+
+#include <QLabel>
 
 namespace vimtally {
 
-StatusStrip::StatusStrip(QWidget* window) {
-    stat = new StatusBar(window);
-    stat->setGeometry(0, 605, 1169, height);
-    stat->setBorderWidth(4);
-    stat->setColor(design::silver);
-    stat->setFont(design::font(QStringLiteral("Arial Black"), 21));
-    stat->setPanelWidths({200, 170, 151, 60});
+namespace {
 
-    SHOWDAY = new ClickableLabel(stat);
-    SHOWDAY->move(4, 4);
-    SHOWDAY->setFont(design::font(QStringLiteral("Courier New"), 32, true, false, true));
-    SHOWDAY->setStyleSheet(QStringLiteral("color: black"));
-    SHOWDAY->setToolTip(QStringLiteral("DoubleClick Here to Enable\nCalculate/Delete Buttons"));
-    SHOWDAY->setText(QStringLiteral("Wednesday"));
+constexpr int datePanel = 1;
+constexpr int timePanel = 2;
 
-    statcap = new QLabel(stat);
-    statcap->move(544, 8);
-    statcap->setFont(design::font(QStringLiteral("Arial Black"), 19));
-    statcap->setStyleSheet(QStringLiteral("color: black"));
-    statcap->setAttribute(Qt::WA_TranslucentBackground);
+} // namespace
+
+StatusStrip::StatusStrip(QWidget* window) : StatusBar(window) {
+    setObjectName(QStringLiteral("stat"));
+    setGeometry(0, 605, 1169, height);
+    setBorderWidth(4);
+    setColor(design::silver);
+    setFont(design::font(QStringLiteral("Arial Black"), 21));
+    setPanelWidths({200, 170, 151, 60});
+
+    dayName_ = new ClickableLabel(this);
+    dayName_->setObjectName(QStringLiteral("SHOWDAY"));
+    dayName_->move(4, 4);
+    dayName_->setFont(design::font(QStringLiteral("Courier New"), 32, true, false, true));
+    dayName_->setStyleSheet(QStringLiteral("color: black"));
+    dayName_->setToolTip(QStringLiteral("DoubleClick Here to Enable\nCalculate/Delete Buttons"));
+    dayName_->setText(QStringLiteral("Wednesday"));
+    connect(dayName_, &ClickableLabel::doubleClicked, this, &StatusStrip::dayNameDoubleClicked);
+
+    pageHint_ = new QLabel(this);
+    pageHint_->setObjectName(QStringLiteral("statcap"));
+    pageHint_->move(544, 8);
+    pageHint_->setFont(design::font(QStringLiteral("Arial Black"), 19));
+    pageHint_->setStyleSheet(QStringLiteral("color: black"));
+    pageHint_->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QString StatusStrip::dayName() const {
+    return dayName_->text();
+}
+
+void StatusStrip::showDayName(const QString& day) {
+    dayName_->setText(day);
+}
+
+void StatusStrip::showDate(const QString& date) {
+    setPanelText(datePanel, date);
+}
+
+void StatusStrip::showTime(const QString& time) {
+    setPanelText(timePanel, time);
+}
+
+void StatusStrip::showPageHint(const QString& hint) {
+    pageHint_->setText(hint);
+    pageHint_->adjustSize();
 }
 
 } // namespace vimtally

@@ -1,26 +1,35 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/status/status_bar.h"
 
 class QLabel;
 
 namespace vimtally {
 
 class ClickableLabel;
-class StatusBar;
 
-// The status bar along the window's bottom: the day name, the date, the time and the page's
-// hint line.
-struct StatusStrip {
+// The status bar along the window's bottom: the day the program started on, the date, the time
+// and the shown page's hint line.
+class StatusStrip : public StatusBar {
+    Q_OBJECT
+
+public:
     explicit StatusStrip(QWidget* window);
 
-    StatusBar* stat;
-    ClickableLabel* SHOWDAY;
-    QLabel* statcap;
-
     static constexpr int height = 48;
-    static constexpr int datePanel = 1;
-    static constexpr int timePanel = 2;
+
+    QString dayName() const;
+    void showDayName(const QString& day);
+    void showDate(const QString& date);
+    void showTime(const QString& time);
+    void showPageHint(const QString& hint);
+
+signals:
+    void dayNameDoubleClicked();
+
+private:
+    ClickableLabel* dayName_;
+    QLabel* pageHint_;
 };
 
 } // namespace vimtally
