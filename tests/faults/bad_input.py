@@ -150,16 +150,16 @@ def failing_file(changes, messages):
     return next(n for n in h.READ_ORDER if h.canonical(n) in changes)
 
 
-def main():
-    prog = h.program_path()
-    check = h.Checker()
+def main(check, prog):
     only = sys.argv[2] if len(sys.argv) > 2 else None
+    # The peak resident size comes from /usr/bin/time (see harness.run).
+    measure = check.has_tool("/usr/bin/time")
 
     folder = h.fresh_folder()
     h.write_files(folder, base_week())
     h.run(prog, folder)
     base = h.snapshot(folder)
-    settle = h.run(prog, folder, measure_rss=True)
+    settle = h.run(prog, folder, measure_rss=measure)
     check.expect(settle.messages == [] and h.snapshot(folder) == base,
                  "the base week is not written back unchanged")
     base_rss = settle.peak_rss_kb
@@ -178,9 +178,9 @@ def main():
                 files[file] = content
         h.write_files(folder, files)
         try:
-            outcome = h.run(prog, folder, timeout=TIMEOUT, measure_rss=True)
+            outcome = h.run(prog, folder, timeout=TIMEOUT, measure_rss=measure)
         except h.Hang as hang:
-            check.expect(False, "%s: %s" % (name, hang))
+            check.fail("%s: %s" % (name, hang))
             h.remove_folder(folder)
             continue
         slowest = max(slowest, (outcome.seconds, name))
@@ -190,8 +190,9 @@ def main():
                  for m in outcome.messages]
         check.expect(outcome.messages == messages, "%s: messages %s" % (name, shown))
         bound = rss_bound_kb(changes, base_rss)
-        check.expect(outcome.peak_rss_kb <= bound, "%s: peak RSS %d MB, bound %d MB" % (
-            name, outcome.peak_rss_kb // 1024, bound // 1024))
+        if measure:
+            check.expect(outcome.peak_rss_kb <= bound, "%s: peak RSS %d MB, bound %d MB" % (
+                name, outcome.peak_rss_kb // 1024, bound // 1024))
 
         written = h.snapshot(folder)
         check.expect(not h.temp_files(folder), "%s: temporary files left" % name)
@@ -215,8 +216,7 @@ def main():
         h.remove_folder(folder)
     print("bad input: %d rows; base peak RSS %d MB; slowest %.1f s (%s)" % (
         len(ROWS), base_rss // 1024, slowest[0], slowest[1]))
-    check.finish()
 
 
 if __name__ == "__main__":
-    main()
+    h.main(main)

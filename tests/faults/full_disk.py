@@ -24,9 +24,11 @@ def reference(check, prog, old):
     outcome = h.run(prog, folder)
     new = h.snapshot(folder)
     check.expect(outcome.messages == [], "reference run said %s" % outcome.messages)
-    for name in h.WRITE_ORDER:
-        if not check.expect(new.get(name, b"") != old[name], "%s does not change" % name):
-            h.skip("fixture broken")
+    # Each file changes on its first cycle (see stored_week), or old and new cannot be told
+    # apart below: a program that writes one back unchanged has lost a rule.
+    same = [n for n in h.WRITE_ORDER if new.get(n, b"") == old[n]]
+    if same:
+        check.stop("the first start-and-exit leaves %s unchanged" % ", ".join(same))
     # The new files are what the program makes of themselves: recovery ends there.
     again = h.run(prog, folder)
     check.expect(again.messages == [] and h.snapshot(folder) == new,
@@ -42,28 +44,37 @@ def pages(size):
 def tiny_tmpfs_sweep(check, prog, old, new):
     """Leaves just too few free pages on a tmpfs for each file in turn: a file's new copy needs
     its pages while the old one still holds its own, until the rename frees them."""
-    mount_point = h.fresh_folder()
     needed, growth = [], 0
     for name in h.WRITE_ORDER:
         needed.append(pages(len(new[name])) + growth)
         growth += pages(len(new[name])) - pages(len(old[name]))
-    if needed != sorted(set(needed)):
-        h.skip("fixture broken: free pages needed do not rise file by file: %s" % needed)
+    # The stored week's files grow so that this holds; new sizes that break it come from a
+    # program that writes them differently.
+    if not check.expect(needed == sorted(set(needed)),
+                        "free pages needed for the new files do not rise file by file: %s "
+                        "(new sizes %s)" % (needed, [len(new[n]) for n in h.WRITE_ORDER])):
+        return
+    if not (check.is_root("to mount a tmpfs") and check.has_tool("mount")):
+        return
     size = (sum(pages(len(new[n])) for n in h.WRITE_ORDER) + growth + 16) * PAGE
+    mount_point = h.fresh_folder()
     mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d,mode=0755" % size,
                               "vimtally-faults", mount_point], capture_output=True)
     if mounted.returncode != 0:
         h.remove_folder(mount_point)
-        print("tmpfs part skipped: cannot mount (%s)" % mounted.stderr.decode().strip())
-        return False
+        check.lacks("tmpfs mount (%s)" % mounted.stderr.decode().strip())
+        return
     started = time.monotonic()
     trials = [(n - 1, k) for k, n in enumerate(needed)] + [(needed[-1], len(needed))]
     try:
+        # A folder the program has run in, so that whatever it keeps beside the data files
+        # already takes its room when the disk is filled.
         folder = os.path.join(mount_point, "week")
+        os.mkdir(folder)
+        h.write_files(folder, old)
+        h.run(prog, folder)
         for free, fails_at in trials:
             trial = "tmpfs with %d free pages" % free
-            h.remove_folder(folder)
-            os.mkdir(folder)
             h.write_files(folder, old)
             filler = os.path.join(mount_point, "filler")
             stat = os.statvfs(mount_point)
@@ -86,7 +97,6 @@ def tiny_tmpfs_sweep(check, prog, old, new):
         h.remove_folder(mount_point)
     print("tmpfs: %d trials in %.1f s, the disk full at each of the 8 files and at none" % (
         len(trials), time.monotonic() - started))
-    return True
 
 
 def expected_after(call, old, new):
@@ -100,10 +110,9 @@ def expected_after(call, old, new):
     return files, message
 
 
-def strace_sweep(check, prog, old, new, injection, steps):
+def strace_sweep(check, prog, old, new, reference_calls, injection, steps):
     """Injects `injection` into each data-file call of the given steps, one trial per call."""
-    targets = [c for c in trace.shutdown_calls(prog, old) if c.step in steps]
-    check.expect(len(targets) >= 8, "%s: only %d calls found" % (injection, len(targets)))
+    targets = [c for c in reference_calls if c.step in steps]
 
     def struck(target, outcome, calls, folder):
         injected = [c for c in calls if c.injected]
@@ -126,24 +135,20 @@ def strace_sweep(check, prog, old, new, injection, steps):
     return len(hit)
 
 
-def main():
-    prog = h.program_path()
-    if os.geteuid() != 0:
-        h.skip("needs root (mount, and root's view of mode bits)")
-    check = h.Checker()
+def main(check, prog):
     old = h.stored_week()
     new = reference(check, prog, old)
     tiny_tmpfs_sweep(check, prog, old, new)
-    if subprocess.run(["strace", "-V"], capture_output=True).returncode != 0:
-        h.skip("strace is not installed")
+    if not check.can_strace():
+        return
+    calls = trace.shutdown_calls(check, prog, old)
     for injection, steps in [("write:error=ENOSPC", {"write"}),
                              ("fsync:error=EIO", {"fsync", "dirsync"}),
                              ("rename:error=EIO", {"rename"})]:
         started = time.monotonic()
-        count = strace_sweep(check, prog, old, new, injection, steps)
+        count = strace_sweep(check, prog, old, new, calls, injection, steps)
         print("%s: %d calls hit in %.1f s" % (injection, count, time.monotonic() - started))
-    check.finish()
 
 
 if __name__ == "__main__":
-    main()
+    h.main(main)

@@ -6,16 +6,17 @@ reads the messages a user would have seen.
 
 import os
 import random
-import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+import traceback
 from dataclasses import dataclass, field
 
-SKIP = 77
+# ctest counts this exit code as skipped (SKIP_RETURN_CODE).
+SKIPPED = 77
 
 # Start-up reads them in this order; shut-down writes them in the other order below.
 READ_ORDER = ["indsave.txt", "hfood.txt", "EXEsave.txt", "mem3.txt", "tot.cfg",
@@ -23,18 +24,10 @@ READ_ORDER = ["indsave.txt", "hfood.txt", "EXEsave.txt", "mem3.txt", "tot.cfg",
 WRITE_ORDER = ["cfig.vtz", "mem1.txt", "mem2.txt", "mem3.txt", "tot.cfg",
                "Hfood.txt", "indsave.txt", "EXEsave.txt"]
 DATA_NAMES = set(WRITE_ORDER)
-TEMP_NAME = re.compile(r"^\.(.+)\.[A-Za-z0-9]{6}$")
 
 
-def program_path():
-    if len(sys.argv) < 2:
-        sys.exit("usage: %s <path to vimtally>" % sys.argv[0])
-    return os.path.abspath(sys.argv[1])
-
-
-def skip(reason):
-    print("SKIP:", reason)
-    sys.exit(SKIP)
+def in_ci():
+    return os.environ.get("CI", "").lower() not in ("", "0", "false", "no")
 
 
 def canonical(name):
@@ -52,17 +45,29 @@ def write_files(folder, files):
 
 
 def snapshot(folder):
-    """Every regular file of the folder, by its canonical data-file name."""
+    """The data files of the folder, by canonical name. Other files the program may keep there
+    (a lock, say) are not data and are left out."""
     files = {}
     for entry in os.scandir(folder):
-        if entry.is_file(follow_symlinks=False):
+        name = canonical(entry.name)
+        if name in DATA_NAMES and entry.is_file(follow_symlinks=False):
             with open(entry.path, "rb") as f:
-                files[canonical(entry.name)] = f.read()
+                files[name] = f.read()
     return files
 
 
+def temp_target(name):
+    """The data file that a temporary file of this name is written for, or None.
+    The one place that knows how the program names its temporary files: hidden, and carrying
+    the data file's name with something more (".cfig.vtz.AbC123")."""
+    if not name.startswith(".") or canonical(name) in DATA_NAMES:
+        return None
+    found = [known for known in DATA_NAMES if known.lower() in name.lower()]
+    return found[0] if len(found) == 1 else None
+
+
 def temp_files(folder):
-    return sorted(n for n in os.listdir(folder) if TEMP_NAME.match(n))
+    return sorted(n for n in os.listdir(folder) if temp_target(n))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -136,8 +141,10 @@ def waits_in_event_loop(pid):
 
 
 def ended(process):
-    """Whether the process has exited, without reaping it (wait4 below reads its usage)."""
-    return os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is not None
+    """Whether the process (a Popen, or the pid of a child) has exited, without reaping it
+    (wait4 below reads its usage)."""
+    pid = getattr(process, "pid", process)
+    return os.waitid(os.P_PID, pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is not None
 
 
 def traced_child(wrapper, prog, deadline):
@@ -256,35 +263,94 @@ def run(prog, folder, *, quit_signal=signal.SIGTERM, idle_first=False, after_sig
 
 
 class Checker:
-    """Collects failures so that one run of a script reports all of them."""
+    """The one record of a script's results, so that one run reports all of them.
+
+    A failure always fails the script. A part that cannot run for want of something the
+    machine lacks (a tool, root, a mount) is skipped, and the script counts as skipped when
+    nothing failed; in CI, which installs everything these tests use, it is a failure."""
 
     def __init__(self):
         self.failures = []
+        self.skipped = []
 
     def expect(self, condition, what):
         if not condition:
-            self.failures.append(what)
-            print("FAIL:", what, flush=True)
+            self.fail(what)
         return condition
+
+    def fail(self, what):
+        self.failures.append(what)
+        print("FAIL:", what, flush=True)
+        return False
+
+    def lacks(self, capability):
+        """Records that a part could not run without capability; returns False."""
+        if in_ci():
+            return self.fail("CI lacks %s" % capability)
+        self.skipped.append(capability)
+        print("SKIP: no %s" % capability, flush=True)
+        return False
+
+    def has_tool(self, name):
+        return shutil.which(name) is not None or self.lacks("%s installed" % name)
+
+    def is_root(self, why):
+        return os.geteuid() == 0 or self.lacks("root (%s)" % why)
+
+    def can_strace(self):
+        """strace is there and may trace here (a container can forbid ptrace)."""
+        if not self.has_tool("strace"):
+            return False
+        probe = subprocess.run(["strace", "-f", "-qq", "-e", "trace=none", "--",
+                                sys.executable, "-c", ""], capture_output=True)
+        return probe.returncode == 0 or self.lacks(
+            "ptrace for strace (%s)" % probe.stderr.decode(errors="replace").strip())
+
+    def stop(self, what):
+        """A failure the rest of the script cannot go on from."""
+        self.fail(what)
+        self.finish()
 
     def finish(self):
         if self.failures:
-            print("%d check(s) failed" % len(self.failures))
+            print("%d check(s) failed" % len(self.failures), flush=True)
             sys.exit(1)
-        print("all checks passed")
+        if self.skipped:
+            print("all checks that ran passed; skipped for want of: %s" % "; ".join(
+                self.skipped), flush=True)
+            sys.exit(SKIPPED)
+        print("all checks passed", flush=True)
         sys.exit(0)
 
 
+def main(body):
+    """Runs body(check, prog) on the program named on the command line and exits with its
+    result; an exception is a failure like any other."""
+    if len(sys.argv) < 2:
+        sys.exit("usage: %s <path to vimtally>" % sys.argv[0])
+    prog = os.path.abspath(sys.argv[1])
+    # Stopped from outside, the script still unmounts and removes what it made on the way out.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
+    check = Checker()
+    try:
+        body(check, prog)
+    except Exception:  # noqa: BLE001 - reported as a failure with its traceback
+        traceback.print_exc()
+        check.fail("stopped by %s" % traceback.format_exc().strip().splitlines()[-1])
+    check.finish()
+
+
 def check_old_or_new(check, trial, folder, old, new):
-    """Each data file holds exactly its old or its new content, and nothing else is there."""
+    """Each data file holds exactly its old or its new content, and no temporary file is left."""
     files = snapshot(folder)
-    check.expect(not temp_files(folder), "%s: temporary files left: %s" % (trial, temp_files(folder)))
+    left = temp_files(folder)
+    check.expect(not left, "%s: temporary files left: %s" % (trial, left))
     for name in WRITE_ORDER:
         got = files.get(name)
         if got is None:
-            check.expect(False, "%s: %s is missing" % (trial, name))
+            check.fail("%s: %s is missing" % (trial, name))
         elif got != old.get(name) and got != new.get(name):
-            check.expect(False, "%s: %s is neither old nor new (%d bytes; old %d, new %d)" % (
+            check.fail("%s: %s is neither old nor new (%d bytes; old %d, new %d)" % (
                 trial, name, len(got), len(old.get(name, b"")), len(new.get(name, b""))))
     return files
 
@@ -303,11 +369,12 @@ def start_and_exit(prog, files, **how):
     """Runs the program once in a fresh folder holding files; returns the outcome and the
     files it left."""
     folder = fresh_folder()
-    write_files(folder, files)
-    outcome = run(prog, folder, **how)
-    left = snapshot(folder)
-    remove_folder(folder)
-    return outcome, left
+    try:
+        write_files(folder, files)
+        outcome = run(prog, folder, **how)
+        return outcome, snapshot(folder)
+    finally:
+        remove_folder(folder)
 
 
 def fresh_folder(parent=None):

@@ -5,7 +5,6 @@ import os
 import random
 import signal
 import statistics
-import subprocess
 import time
 from concurrent.futures import ThreadPoolExecutor
 
@@ -25,7 +24,7 @@ def check_after_kill(check, trial, folder, old, new):
         elif content == old[name]:
             got.append("old")
         else:
-            check.expect(False, "%s: %s damaged (%s bytes)" % (
+            check.fail("%s: %s damaged (%s bytes)" % (
                 trial, name, "missing" if content is None else len(content)))
             got.append("bad")
     first_old = got.index("old") if "old" in got else len(got)
@@ -87,7 +86,7 @@ def random_kills(check, prog, old, new, trials, window):
 def strace_kills(check, prog, old, new):
     """SIGKILL at each write, fsync and rename of the shut-down, and at the directory sync that
     follows each rename."""
-    targets = trace.shutdown_calls(prog, old)
+    targets = trace.shutdown_calls(check, prog, old)
     temps_left = 0
 
     def struck(target, outcome, calls, folder):
@@ -112,10 +111,8 @@ def strace_kills(check, prog, old, new):
     return len(hit), temps_left
 
 
-def main():
-    prog = h.program_path()
+def main(check, prog):
     trials = int(os.environ.get("VIMTALLY_KILL_TRIALS", "200"))
-    check = h.Checker()
     old = h.stored_week()
     _, new = h.start_and_exit(prog, old)
 
@@ -129,22 +126,12 @@ def main():
               dict(sorted(outcomes.items())), temps))
     check.expect(len(outcomes) > 2, "the kills did not spread over the shut-down: %s" % outcomes)
 
-    if subprocess_ok(["strace", "-V"]):
+    if check.can_strace():
         started = time.monotonic()
         count, temps = strace_kills(check, prog, old, new)
         print("strace kills: %d calls hit in %.1f s; temporary files left: %d" % (
             count, time.monotonic() - started, temps))
-    else:
-        print("strace part skipped: strace is not installed")
-    check.finish()
-
-
-def subprocess_ok(command):
-    try:
-        return subprocess.run(command, capture_output=True).returncode == 0
-    except OSError:
-        return False
 
 
 if __name__ == "__main__":
-    main()
+    h.main(main)

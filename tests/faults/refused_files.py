@@ -7,32 +7,40 @@ import subprocess
 import harness as h
 
 
-def make_immutable(path, on):
-    return subprocess.run(["chattr", "+i" if on else "-i", path],
-                          capture_output=True).returncode == 0
+def set_immutable(path, on):
+    """None when done, else why not."""
+    done = subprocess.run(["chattr", "+i" if on else "-i", path], capture_output=True)
+    return None if done.returncode == 0 else done.stderr.decode(errors="replace").strip()
 
 
-def make_read_only(path, on):
+def set_read_only(path, on):
     os.chmod(path, 0o444 if on else 0o644)
-    return True
+    return None
 
 
-def main():
-    prog = h.program_path()
-    check = h.Checker()
+def can_set_immutable(check):
+    # The flag takes root (CAP_LINUX_IMMUTABLE) and a file system that has it.
+    return check.is_root("to set the immutable flag") and check.has_tool("chattr")
+
+
+def main(check, prog):
     old = h.stored_week()
     _, new = h.start_and_exit(prog, old)
 
-    ways = [("chattr +i", make_immutable), ("chmod 0444", make_read_only)]
+    ways = [("chattr +i", set_immutable, can_set_immutable),
+            ("chmod 0444", set_read_only, lambda check: True)]
     tried = 0
-    for way, refuse in ways:
+    for way, refuse, possible in ways:
+        if not possible(check):
+            continue
         for k, name in enumerate(h.WRITE_ORDER):
             trial = "%s on %s" % (way, name)
             folder = h.fresh_folder()
             h.write_files(folder, old)
             target = os.path.join(folder, name)
-            if not refuse(target, True):
-                print("%s skipped: the file system refuses it" % way)
+            why_not = refuse(target, True)
+            if why_not:
+                check.lacks("%s in %s (%s)" % (way, os.path.dirname(folder), why_not))
                 h.remove_folder(folder)
                 break
             before = os.stat(target)
@@ -52,11 +60,8 @@ def main():
             after = os.stat(target)
             check.expect(after.st_ino == before.st_ino, "%s: the file was replaced" % trial)
             h.remove_folder(folder)
-    if tried == 0:
-        h.skip("neither chattr +i nor chmod works here")
     print("%d refused-file trials" % tried)
-    check.finish()
 
 
 if __name__ == "__main__":
-    main()
+    h.main(main)

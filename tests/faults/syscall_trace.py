@@ -7,7 +7,7 @@ import tempfile
 from dataclasses import dataclass
 
 import harness as h
-from harness import TEMP_NAME, canonical
+from harness import canonical, temp_target
 
 # 12345 fsync(7</tmp/d/.cfig.vtz.AbC123>) = 0
 # 12345 rename("./.cfig.vtz.AbC123", "cfig.vtz") = -1 EIO (Input/output error) (INJECTED)
@@ -59,14 +59,14 @@ def parse(log_path, main_pid, folder):
         if syscall in ("write", "fsync"):
             fd = FD_PATH.match(args)
             path = fd.group(1) if fd else ""
-            temp = TEMP_NAME.match(os.path.basename(path))
+            temp = temp_target(os.path.basename(path))
             if temp and os.path.dirname(os.path.realpath(path)) == folder:
-                call = Call(syscall, syscall, canonical(temp.group(1)), counts[syscall], injected)
+                call = Call(syscall, syscall, temp, counts[syscall], injected)
             elif syscall == "fsync" and os.path.realpath(path) == folder and last_renamed:
                 call = Call(syscall, "dirsync", last_renamed, counts[syscall], injected)
         else:
             names = QUOTED.findall(args)
-            if len(names) == 2 and TEMP_NAME.match(os.path.basename(names[0])):
+            if len(names) == 2 and temp_target(os.path.basename(names[0])):
                 last_renamed = canonical(os.path.basename(names[1]))
                 call = Call(syscall, "rename", last_renamed, counts[syscall], injected)
         last_call = call
@@ -78,8 +78,25 @@ def parse(log_path, main_pid, folder):
     return calls
 
 
-def shutdown_calls(prog, files):
-    """The data-file calls of one start-and-exit on files, with nothing injected."""
+# How each data file is replaced: the whole text into a temporary file, which is synced to
+# disk, renamed over the data file, and then the rename itself is synced by a directory fsync.
+STEPS = ["write", "fsync", "rename", "dirsync"]
+
+
+def steps_text(steps):
+    """[(file, step), ...] as "cfig.vtz: write fsync rename dirsync; mem1.txt: ..."."""
+    by_file = []
+    for file, step in steps:
+        if not by_file or by_file[-1][0] != file:
+            by_file.append((file, []))
+        by_file[-1][1].append(step)
+    return "; ".join("%s: %s" % (file, " ".join(s)) for file, s in by_file) or "none"
+
+
+def shutdown_calls(check, prog, files):
+    """The data-file calls of one start-and-exit on files, with nothing injected. Checks that
+    they are every step of a safe replacement for each of the eight files in write order, so a
+    sweep over them misses no step."""
     folder = h.fresh_folder()
     h.write_files(folder, files)
     log = folder + ".strace"
@@ -87,6 +104,17 @@ def shutdown_calls(prog, files):
     calls = parse(log, outcome.pid, folder)
     h.remove_folder(folder)
     os.unlink(log)
+    check.expect(outcome.status == 0 and outcome.messages == [],
+                 "traced reference run: status %d, messages %s" % (outcome.status,
+                                                                   outcome.messages))
+    got = []
+    for call in calls:
+        # A text may take more than one write call.
+        if not got or got[-1] != (call.file, call.step) or call.step != "write":
+            got.append((call.file, call.step))
+    want = [(file, step) for file in h.WRITE_ORDER for step in STEPS]
+    check.expect(got == want, "the shut-down's steps on the data files are [%s], expected [%s]" % (
+        steps_text(got), steps_text(want)))
     return calls
 
 
