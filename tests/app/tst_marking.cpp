@@ -1,4 +1,3 @@
-#include "ui/weekly_totals_model.h"
 #include "record/sheet.h"
 #include "record/sheet_rules.h"
 #include "ui/controls/color_button.h"
@@ -6,6 +5,7 @@
 #include "ui/help/adjustor.h"
 #include "ui/line_editor.h"
 #include "ui/sheet/sheet_widget.h"
+#include "ui/weekly_totals_model.h"
 #include "window_fixture.h"
 
 #include <QLabel>
