@@ -38,6 +38,15 @@ std::string notAValidInteger(std::string_view text) {
     return "'" + quoted(text) + "' is not a valid integer value";
 }
 
+std::string fileTooLarge(std::string_view fileName, std::string_view bound) {
+    return "File " + std::string(fileName) + " is too large (over " + std::string(bound) + ")";
+}
+
+std::string tooManyLines(std::string_view fileName, long long bound) {
+    return "File " + std::string(fileName) + " has too many lines (over " + std::to_string(bound) +
+           ")";
+}
+
 std::string cannotAccessUrl(std::string_view url) {
     return "Can't access URL \"" + quoted(url) + "\"";
 }

@@ -13,6 +13,9 @@ std::string listIndexOutOfBounds(long long index);
 std::string tooManySheetRows(std::string_view fileName, long long count, int max);
 std::string tooManySheetColumns(std::string_view fileName, long long count, int max);
 std::string notAValidInteger(std::string_view text);
+// A data file beyond what the program reads: "File mem1.txt is too large (over 32 MiB)".
+std::string fileTooLarge(std::string_view fileName, std::string_view bound);
+std::string tooManyLines(std::string_view fileName, long long bound);
 std::string cannotAccessUrl(std::string_view url);
 std::string protocolNotRecognised(std::string_view url);
 

@@ -33,6 +33,25 @@ TextLines splitLines(std::string_view bytes) {
     return text;
 }
 
+std::size_t countLines(std::string_view bytes) {
+    if (const auto nul = bytes.find('\0'); nul != std::string_view::npos)
+        bytes = bytes.substr(0, nul);
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const char c = bytes[pos];
+        if (c != '\r' && c != '\n') {
+            ++pos;
+            continue;
+        }
+        ++count;
+        pos += (c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2 : 1;
+    }
+    // A last line without a break counts too.
+    const bool openLine = !bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n';
+    return count + (openLine ? 1 : 0);
+}
+
 std::string joinListLines(const std::vector<std::string>& lines) {
     std::size_t size = 0;
     for (const auto& line : lines)
