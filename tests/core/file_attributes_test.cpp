@@ -1,4 +1,4 @@
-#include "as_nobody.h"
+#include "privileges.h"
 #include "storage/file_io.h"
 #include "temp_dir.h"
 

@@ -1,12 +1,11 @@
-#include "as_nobody.h"
 #include "error_of.h"
+#include "privileges.h"
 #include "storage/data_limits.h"
 #include "storage/file_io.h"
 #include "temp_dir.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -206,8 +205,8 @@ TEST_F(FileIo, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
 // page of the new text over the old before the disk refused the rest.
 TEST_F(FileIo, InPlaceWriteOnAFullDiskLeavesTheFileUntouched) {
     ASSERT_TRUE(std::filesystem::create_directory("disk"));
-    REQUIRE_CAPABILITY(::mount("vimtally-test", "disk", "tmpfs", 0, "size=64k") == 0,
-                       "mounting a tmpfs (root)");
+    const ScopedTmpfs disk("disk", "size=64k");
+    REQUIRE_CAPABILITY(disk.mounted(), "mounting a tmpfs (root)");
     const std::string old(5000, 'o');
     writeFile("disk/mem1.txt", old);
     {
@@ -219,9 +218,8 @@ TEST_F(FileIo, InPlaceWriteOnAFullDiskLeavesTheFileUntouched) {
     ASSERT_EQ(::chmod("disk", 0555), 0);
     const std::string message =
         errorOf([] { vimtally::replaceFileContents("disk/mem1.txt", std::string(40000, 'n')); });
-    const std::string after = readFile("disk/mem1.txt");
-    ::umount("disk");
     EXPECT_EQ(message, "Stream write error");
+    const std::string after = readFile("disk/mem1.txt");
     EXPECT_TRUE(after == old) << "the file holds " << after.size() << " bytes";
 }
 

@@ -1,4 +1,4 @@
-#include "as_nobody.h"
+#include "privileges.h"
 #include "storage/backup_folder.h"
 #include "storage/file_names.h"
 #include "storage/folder_lock.h"

@@ -1,4 +1,4 @@
-#include "as_nobody.h"
+#include "privileges.h"
 #include "storage/file_io.h"
 #include "storage/outside_change.h"
 #include "temp_dir.h"
@@ -115,27 +115,19 @@ TEST_F(OutsideChanges, AFileThatIsGoneHasNothingToKeep) {
 
 // A data file linked to another file system cannot be hard-linked into the backups: it is copied.
 TEST_F(OutsideChanges, IsCopiedWhereItCannotBeLinked) {
-    struct stat here {
-    }, shm{};
-    REQUIRE_CAPABILITY(::stat(".", &here) == 0 && ::stat("/dev/shm", &shm) == 0 &&
-                           here.st_dev != shm.st_dev,
-                       "a second file system at /dev/shm");
-    std::string path = "/dev/shm/vimtally-test.XXXXXX";
-    const int fd = ::mkstemp(path.data());
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    writeFile(path, "Oats\r\n");
-    std::filesystem::create_symlink(path, "mem2.txt");
+    ASSERT_TRUE(std::filesystem::create_directory("other"));
+    const ScopedTmpfs other("other", "size=1m");
+    REQUIRE_CAPABILITY(other.mounted(), "mounting a tmpfs (root)");
+    writeFile("other/items.txt", "Oats\r\n");
+    std::filesystem::create_symlink("other/items.txt", "mem2.txt");
     const vimtally::FileOrigin origin = vimtally::readDataFile("mem2.txt").origin;
-    writeFile(path, "Rye\r\n");
+    writeFile("other/items.txt", "Rye\r\n");
     const auto change = vimtally::checkOutsideChange(origin, "mem2.txt", sundayEvening);
     vimtally::replaceFileContents("mem2.txt", "Oats\r\n", origin);
-    const std::string target = readFile(path);
-    std::filesystem::remove(path);
     ASSERT_TRUE(change);
     EXPECT_EQ(change->problem, "");
     EXPECT_EQ(readFile(change->keptAs), "Rye\r\n");
-    EXPECT_EQ(target, "Oats\r\n");
+    EXPECT_EQ(readFile("other/items.txt"), "Oats\r\n");
     EXPECT_TRUE(std::filesystem::is_symlink("mem2.txt"));
 }
 

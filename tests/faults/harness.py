@@ -23,7 +23,8 @@ READ_ORDER = ["indsave.txt", "hfood.txt", "EXEsave.txt", "mem3.txt", "tot.cfg",
 WRITE_ORDER = ["cfig.vtz", "mem1.txt", "mem2.txt", "mem3.txt", "tot.cfg",
                "Hfood.txt", "indsave.txt", "EXEsave.txt"]
 DATA_NAMES = set(WRITE_ORDER)
-TEMP_NAME = re.compile(r"^\.(.+)\.[A-Za-z0-9]{6}$")
+# The program's temporary files: ".<data file>.vimtally-tmp-" and six letters or digits.
+TEMP_NAME = re.compile(r"^\.(.+)\.vimtally-tmp-[A-Za-z0-9]{6}$")
 
 
 def program_path():

@@ -4,7 +4,9 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <string>
 #include <string_view>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,3 +58,23 @@ inline uid_t nobodyUid() {
     const passwd* nobody = ::getpwnam("nobody");
     return nobody ? nobody->pw_uid : 65534;
 }
+
+// A small tmpfs mounted on an existing folder (root only) for as long as the object lives: a disk
+// that fills up, or a second file system to link across.
+class ScopedTmpfs {
+public:
+    ScopedTmpfs(std::string folder, const char* options)
+        : folder_(std::move(folder)),
+          mounted_(::mount("vimtally-test", folder_.c_str(), "tmpfs", 0, options) == 0) {}
+    ScopedTmpfs(const ScopedTmpfs&) = delete;
+    ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
+    ~ScopedTmpfs() {
+        if (mounted_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    std::string folder_;
+    bool mounted_;
+};
