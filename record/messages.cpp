@@ -47,6 +47,24 @@ std::string tooManyLines(std::string_view fileName, long long bound) {
            ")";
 }
 
+std::string changedOutsideKept(std::string_view fileName, std::string_view keptAs) {
+    return std::string(fileName) +
+           " was changed by another program while Vimtally was open; that version is kept as " +
+           std::string(keptAs);
+}
+
+std::string changedOutsideNotKept(std::string_view fileName, std::string_view problem) {
+    return std::string(fileName) +
+           " was changed by another program while Vimtally was open; that version could not be "
+           "kept (" +
+           std::string(problem) + ")";
+}
+
+std::string removedOutside(std::string_view fileName) {
+    return std::string(fileName) +
+           " was removed by another program while Vimtally was open; it is written again";
+}
+
 std::string cannotAccessUrl(std::string_view url) {
     return "Can't access URL \"" + quoted(url) + "\"";
 }

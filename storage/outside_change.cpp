@@ -1,5 +1,6 @@
 #include "storage/outside_change.h"
 
+#include "record/messages.h"
 #include "storage/backup_folder.h"
 #include "storage/file_descriptor.h"
 #include "storage/file_names.h"
@@ -87,6 +88,14 @@ std::optional<OutsideChange> checkOutsideChange(const FileOrigin& readFrom, std:
         ::fsync(dir.get());
     result.keptAs = kept;
     return result;
+}
+
+std::string describe(const OutsideChange& change) {
+    if (change.change == FileChange::Gone)
+        return messages::removedOutside(change.fileName);
+    if (change.keptAs.empty())
+        return messages::changedOutsideNotKept(change.fileName, change.problem);
+    return messages::changedOutsideKept(change.fileName, change.keptAs);
 }
 
 } // namespace vimtally

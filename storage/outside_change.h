@@ -37,4 +37,7 @@ struct OutsideChange {
 std::optional<OutsideChange> checkOutsideChange(const FileOrigin& readFrom, std::string_view name,
                                                 std::chrono::local_seconds now);
 
+// One sentence for the close's error box: which file, and where its other version is.
+std::string describe(const OutsideChange& change);
+
 } // namespace vimtally

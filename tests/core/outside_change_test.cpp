@@ -89,6 +89,9 @@ TEST_F(OutsideChanges, OutsideVersionIsKeptBesideTheBackupsAndSurvivesTheSave) {
     EXPECT_EQ(change->change, FileChange::ContentChanged);
     EXPECT_EQ(change->keptAs, "vimtally-backups/2024-05-05/mem1.txt.changed-outside-210703");
     EXPECT_EQ(change->problem, "");
+    EXPECT_EQ(vimtally::describe(*change),
+              "mem1.txt was changed by another program while Vimtally was open; that version is "
+              "kept as vimtally-backups/2024-05-05/mem1.txt.changed-outside-210703");
     vimtally::replaceFileContents("mem1.txt", "Oats\r\n", origin);
     EXPECT_EQ(readFile(change->keptAs), "Oats\r\nRye\r\n");
 
@@ -110,6 +113,9 @@ TEST_F(OutsideChanges, AFileThatIsGoneHasNothingToKeep) {
     ASSERT_TRUE(change);
     EXPECT_EQ(change->change, FileChange::Gone);
     EXPECT_EQ(change->keptAs, "");
+    EXPECT_EQ(vimtally::describe(*change),
+              "cfig.vtz was removed by another program while Vimtally was open; it is written "
+              "again");
     EXPECT_FALSE(std::filesystem::exists("vimtally-backups"));
 }
 
