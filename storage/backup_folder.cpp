@@ -89,17 +89,18 @@ bool isChangedOutsideSuffix(std::string_view suffix) {
     return suffix.empty() || (suffix.front() == '-' && allDigits(suffix.substr(1)));
 }
 
-// Whether the program puts entries of this name into a day folder.
+// Whether the program puts entries of this name into a day folder: a data file's name, its
+// outside version's, or a temporary file for either (a copy cut short).
 bool isBackupEntry(std::string_view entry, std::span<const std::string_view> names) {
-    for (const std::string_view name : names) {
-        if (entry.size() < name.size())
-            continue;
-        if (equalsIgnoringAsciiCase(entry.substr(0, name.size()), name) &&
+    if (const auto infix = entry.rfind(temporaryInfix);
+        entry.starts_with('.') && infix != std::string_view::npos && infix > 1 &&
+        isTemporaryFor(entry, entry.substr(1, infix - 1)))
+        return isBackupEntry(entry.substr(1, infix - 1), names);
+    for (const std::string_view name : names)
+        if (entry.size() >= name.size() &&
+            equalsIgnoringAsciiCase(entry.substr(0, name.size()), name) &&
             (entry.size() == name.size() || isChangedOutsideSuffix(entry.substr(name.size()))))
             return true;
-        if (isTemporaryFor(entry, name))
-            return true;
-    }
     return false;
 }
 

@@ -91,6 +91,10 @@ TEST_F(Backups, KeepsTheNewestThirtyDaysOfItsOwnFoldersAndNothingElse) {
     ASSERT_TRUE(std::filesystem::create_directory("vimtally-backups/.vimtally-new-Ab12Cd"));
     writeFile("vimtally-backups/.vimtally-new-Ab12Cd/.vimtally-backup", "");
     writeFile("vimtally-backups/.vimtally-new-Ab12Cd/tot.cfg", "0");
+    writeFile("vimtally-backups/.vimtally-new-Ab12Cd/tot.cfg.changed-outside-120000", "1");
+    writeFile("vimtally-backups/.vimtally-new-Ab12Cd/.tot.cfg.changed-outside-120000-2"
+              ".vimtally-tmp-Xy12Zw",
+              "1");
     const vimtally::BackupOutcome last = vimtally::backUpDataFiles(start + days(40) + 12h);
 
     Names expected{"2024-01-01", "2024-01-15", "2024-02-02"};
