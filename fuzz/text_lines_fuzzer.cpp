@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const TextLines text = vimtally::splitLines(bytes);
     check(text == referenceLines(bytes), "splitLines follows the line rules");
+    // The bound on a file's lines is checked by counting them first.
+    check(vimtally::countLines(bytes) == text.lines.size(), "countLines counts splitLines' lines");
 
     // Lines read hold no CR, LF or NUL, so both writers' texts read back as the same lines.
     const TextLines listed = vimtally::splitLines(vimtally::joinListLines(text.lines));

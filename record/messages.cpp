@@ -38,6 +38,33 @@ std::string notAValidInteger(std::string_view text) {
     return "'" + quoted(text) + "' is not a valid integer value";
 }
 
+std::string fileTooLarge(std::string_view fileName, std::string_view bound) {
+    return "File " + std::string(fileName) + " is too large (over " + std::string(bound) + ")";
+}
+
+std::string tooManyLines(std::string_view fileName, long long bound) {
+    return "File " + std::string(fileName) + " has too many lines (over " + std::to_string(bound) +
+           ")";
+}
+
+std::string changedOutsideKept(std::string_view fileName, std::string_view keptAs) {
+    return std::string(fileName) +
+           " was changed by another program while Vimtally was open; that version is kept as " +
+           std::string(keptAs);
+}
+
+std::string changedOutsideNotKept(std::string_view fileName, std::string_view problem) {
+    return std::string(fileName) +
+           " was changed by another program while Vimtally was open; that version could not be "
+           "kept (" +
+           std::string(problem) + ")";
+}
+
+std::string removedOutside(std::string_view fileName) {
+    return std::string(fileName) +
+           " was removed by another program while Vimtally was open; it is written again";
+}
+
 std::string cannotAccessUrl(std::string_view url) {
     return "Can't access URL \"" + quoted(url) + "\"";
 }

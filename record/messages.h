@@ -13,10 +13,20 @@ std::string listIndexOutOfBounds(long long index);
 std::string tooManySheetRows(std::string_view fileName, long long count, int max);
 std::string tooManySheetColumns(std::string_view fileName, long long count, int max);
 std::string notAValidInteger(std::string_view text);
+// A data file beyond what the program reads: "File mem1.txt is too large (over 32 MiB)".
+std::string fileTooLarge(std::string_view fileName, std::string_view bound);
+std::string tooManyLines(std::string_view fileName, long long bound);
 std::string cannotAccessUrl(std::string_view url);
 std::string protocolNotRecognised(std::string_view url);
 
+// A data file another program changed while the program ran, told at the close.
+std::string changedOutsideKept(std::string_view fileName, std::string_view keptAs);
+std::string changedOutsideNotKept(std::string_view fileName, std::string_view problem);
+std::string removedOutside(std::string_view fileName);
+
 inline constexpr std::string_view streamWriteError = "Stream write error";
+// A second start in a folder where a copy runs (the error box adds the full stop).
+inline constexpr std::string_view alreadyOpenInFolder = "Vimtally is already open in this folder";
 inline constexpr std::string_view unableToInsertLine = "Unable to insert a line";
 inline constexpr std::string_view integerOverflow = "Integer overflow";
 

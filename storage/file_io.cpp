@@ -2,11 +2,15 @@
 
 #include "record/error.h"
 #include "record/messages.h"
+#include "storage/data_limits.h"
+#include "storage/file_attributes.h"
 #include "storage/file_names.h"
+#include "storage/in_place_write.h"
+#include "storage/regular_file.h"
+#include "storage/temporary_file.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -15,55 +19,6 @@
 namespace vimtally {
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// A temporary file that is removed unless it was renamed into place.
-class TemporaryFile {
-public:
-    TemporaryFile(const std::string& directory, const std::string& targetName) {
-        std::string pattern = directory + "/." + targetName + ".XXXXXX";
-        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd_ >= 0)
-            path_ = std::move(pattern);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!path_.empty())
-            ::unlink(path_.c_str());
-    }
-
-    bool created() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
-    // Closes now, so that an error reported by close is seen.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-    void renamed() { path_.clear(); }
-
-private:
-    int fd_ = -1;
-    std::string path_;
-};
 
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -101,86 +56,69 @@ bool hasWriteBit(mode_t mode) {
     return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
+// Errors by which a folder refuses a new file, or a rename over the old one, to this user (a
+// folder of another owner, a sticky folder), while the file itself may still be written.
+bool refusedByFolder(int error) {
+    return error == EACCES || error == EPERM;
+}
+
 void syncDirectory(const std::string& directory) {
-    const FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0)
+    const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
         return;
     // Some file systems cannot sync a directory at all (EINVAL); that is not a failed write.
-    if (::fsync(dir.get()) != 0 && errno != EINVAL)
+    const bool failed = ::fsync(dir) != 0 && errno != EINVAL;
+    ::close(dir);
+    if (failed)
         throw Error(std::string(messages::streamWriteError));
-}
-
-// ".<name>.XXXXXX" as mkostemp makes it for this target.
-bool isTemporaryFor(std::string_view entry, std::string_view targetName) {
-    constexpr std::size_t suffix = 7; // ".XXXXXX"
-    if (entry.size() != 1 + targetName.size() + suffix || entry.front() != '.' ||
-        entry[1 + targetName.size()] != '.')
-        return false;
-    for (char c : entry.substr(entry.size() - 6))
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-            return false;
-    return equalsIgnoringAsciiCase(entry.substr(1, targetName.size()), targetName);
-}
-
-// A shut-down that was killed between creating a temporary file and renaming it leaves the
-// temporary file behind; the next write of the same target removes it.
-void removeStaleTemporaries(const std::string& directory, std::string_view targetName) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), &::closedir);
-    if (!dir)
-        return;
-    std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir.get()))
-        if (isTemporaryFor(entry->d_name, targetName))
-            stale.emplace_back(entry->d_name);
-    for (const std::string& name : stale) {
-        const std::string path = directory + "/" + name;
-        struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(path.c_str());
-    }
 }
 
 } // namespace
 
-std::string readFileBytes(std::string_view name) {
+DataFileBytes readDataFile(std::string_view name) {
     const auto actual = findFileName(name);
     if (!actual)
         throw Error(messages::cannotOpenFile(name));
-    const FileDescriptor file(::open(actual->c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0)
+    RegularFileBytes file = readRegularFile(*actual, maxDataFileBytes);
+    switch (file.failure) {
+    case ReadFailure::None:
+        break;
+    case ReadFailure::TooLarge:
+        throw Error(messages::fileTooLarge(name, maxDataFileBytesText));
+    case ReadFailure::CannotOpen:
         throw Error(messages::cannotOpenFile(name));
-
-    std::string bytes;
-    struct stat st;
-    if (::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode))
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) // a directory, or an I/O error: the file cannot be read
-            throw Error(messages::cannotOpenFile(name));
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    return bytes;
+    FileOrigin origin{*actual, static_cast<std::uint64_t>(file.status.st_dev),
+                      static_cast<std::uint64_t>(file.status.st_ino), file.bytes.size(),
+                      contentFingerprint(file.bytes)};
+    return {std::move(file.bytes), std::move(origin)};
+}
+
+DataFileLines readDataLines(std::string_view name) {
+    DataFileBytes file = readDataFile(name);
+    if (countLines(file.bytes) > maxDataFileLines)
+        throw Error(messages::tooManyLines(name, static_cast<long long>(maxDataFileLines)));
+    return {splitLines(file.bytes), std::move(file.origin)};
+}
+
+std::string readFileBytes(std::string_view name) {
+    return readDataFile(name).bytes;
 }
 
 TextLines readTextLines(std::string_view name) {
-    return splitLines(readFileBytes(name));
+    return readDataLines(name).text;
 }
 
 bool dataFileExists(std::string_view name) {
     return findFileName(name).has_value();
 }
 
-void replaceFileContents(std::string_view name, std::string_view bytes) {
+void replaceFileContents(std::string_view name, std::string_view bytes,
+                         const std::optional<FileOrigin>& readFrom) {
     const auto cannotCreate = [name] { return Error(messages::cannotCreateFile(name)); };
 
     // A data file that is a symbolic link is replaced where it points, keeping the link.
-    std::string path = fileNameToWrite(name);
+    std::string path = nameToReplace(name, readFrom);
     struct stat target;
     bool exists = false;
     if (::lstat(path.c_str(), &target) == 0) {
@@ -201,13 +139,23 @@ void replaceFileContents(std::string_view name, std::string_view bytes) {
 
     const std::string directory = directoryOf(path);
     struct stat dirStat;
-    if (::stat(directory.c_str(), &dirStat) != 0 || !hasWriteBit(dirStat.st_mode))
+    if (::stat(directory.c_str(), &dirStat) != 0)
         throw cannotCreate();
+    if (!hasWriteBit(dirStat.st_mode)) {
+        if (!exists)
+            throw cannotCreate();
+        writeInPlace(path, target, bytes, name);
+        return;
+    }
 
     removeStaleTemporaries(directory, baseNameOf(path));
     TemporaryFile temp(directory, baseNameOf(path));
-    if (!temp.created())
-        throw cannotCreate();
+    if (!temp.created()) {
+        if (!exists || !refusedByFolder(temp.creationError()))
+            throw cannotCreate();
+        writeInPlace(path, target, bytes, name);
+        return;
+    }
     if (!writeAll(temp.fd(), bytes))
         throw Error(std::string(messages::streamWriteError));
     if (exists && (target.st_uid != ::geteuid() || target.st_gid != ::getegid())) {
@@ -215,23 +163,35 @@ void replaceFileContents(std::string_view name, std::string_view bytes) {
         const int kept = ::fchown(temp.fd(), target.st_uid, target.st_gid);
         (void)kept;
     }
+    // Attributes after the owner (a change of owner drops some) and before the mode bits, which
+    // then restore the set-id bits an ACL may have cleared; the ACL's mask is the group bits.
+    if (exists && !carryExtendedAttributes(path, temp.fd())) {
+        writeInPlace(path, target, bytes, name);
+        return;
+    }
     const mode_t mode = exists ? (target.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(temp.fd(), mode) != 0)
         throw cannotCreate();
     if (::fsync(temp.fd()) != 0 || !temp.close())
         throw Error(std::string(messages::streamWriteError));
-    if (::rename(temp.path().c_str(), path.c_str()) != 0)
-        throw cannotCreate();
+    if (::rename(temp.path().c_str(), path.c_str()) != 0) {
+        if (!exists || !refusedByFolder(errno))
+            throw cannotCreate();
+        writeInPlace(path, target, bytes, name);
+        return;
+    }
     temp.renamed();
     syncDirectory(directory);
 }
 
-void writeListFile(std::string_view name, const std::vector<std::string>& lines) {
-    replaceFileContents(name, joinListLines(lines));
+void writeListFile(std::string_view name, const std::vector<std::string>& lines,
+                   const std::optional<FileOrigin>& readFrom) {
+    replaceFileContents(name, joinListLines(lines), readFrom);
 }
 
-void writeEditorFile(std::string_view name, const TextLines& text) {
-    replaceFileContents(name, joinEditorText(text));
+void writeEditorFile(std::string_view name, const TextLines& text,
+                     const std::optional<FileOrigin>& readFrom) {
+    replaceFileContents(name, joinEditorText(text), readFrom);
 }
 
 } // namespace vimtally

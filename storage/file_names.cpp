@@ -54,4 +54,10 @@ std::string fileNameToWrite(std::string_view name) {
     return findFileName(name).value_or(std::string(name));
 }
 
+std::string nameToReplace(std::string_view name, const std::optional<FileOrigin>& readFrom) {
+    if (readFrom && !readFrom->name.empty() && entryExists(readFrom->name))
+        return readFrom->name;
+    return fileNameToWrite(name);
+}
+
 } // namespace vimtally

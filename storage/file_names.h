@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/file_origin.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,5 +17,9 @@ std::optional<std::string> findFileName(std::string_view name);
 
 // The name to write under: the existing file's own name, or the name as given.
 std::string fileNameToWrite(std::string_view name);
+
+// The name to replace: the very entry start-up read while it exists (so that of "hfood.txt" and
+// "Hfood.txt" side by side, the one read is the one written), else the name to write under.
+std::string nameToReplace(std::string_view name, const std::optional<FileOrigin>& readFrom);
 
 } // namespace vimtally

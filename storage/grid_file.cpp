@@ -21,8 +21,9 @@ const std::string& lineAt(const std::vector<std::string>& lines, std::size_t ind
 
 } // namespace
 
-void loadGrid(Sheet& sheet, std::string_view fileName) {
-    const std::vector<std::string> lines = readTextLines(fileName).lines;
+FileOrigin loadGrid(Sheet& sheet, std::string_view fileName) {
+    DataFileLines file = readDataLines(fileName);
+    const std::vector<std::string>& lines = file.text.lines;
 
     const std::int32_t rows = readInteger(lineAt(lines, 0));
     if (rows > maxSheetRows)
@@ -36,16 +37,18 @@ void loadGrid(Sheet& sheet, std::string_view fileName) {
 
     for (int r = 0; r < sheet.rowCount(); ++r)
         sheet.setRow(r, readCommaText(lineAt(lines, static_cast<std::size_t>(r) + 2)));
+    return std::move(file.origin);
 }
 
-void saveGrid(const Sheet& sheet, std::string_view fileName) {
+void saveGrid(const Sheet& sheet, std::string_view fileName,
+              const std::optional<FileOrigin>& readFrom) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(sheet.rowCount()) + 2);
     lines.push_back(plainDecimal(sheet.rowCount()));
     lines.push_back(plainDecimal(sheet.colCount()));
     for (int r = 0; r < sheet.rowCount(); ++r)
         lines.push_back(writeCommaText(sheet.row(r)));
-    writeListFile(fileName, lines);
+    writeListFile(fileName, lines, readFrom);
 }
 
 } // namespace vimtally

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "record/sheet.h"
+#include "storage/file_origin.h"
 
+#include <optional>
 #include <string_view>
 
 namespace vimtally {
@@ -16,10 +18,12 @@ inline constexpr int maxSheetCols = 100;
 // bounds (n)" (n = the missing line's index = the file's line count), or a too-many message
 // for a count past its bound (each count is checked before it is set, so a huge row count
 // leaves the sheet as it was). A load that fails part-way keeps the counts already set and the
-// rows already read.
-void loadGrid(Sheet& sheet, std::string_view fileName);
+// rows already read. Gives what it read the sheet from.
+FileOrigin loadGrid(Sheet& sheet, std::string_view fileName);
 
-// Writes the counts and every row, each line followed by CR LF.
-void saveGrid(const Sheet& sheet, std::string_view fileName);
+// Writes the counts and every row, each line followed by CR LF; readFrom as for
+// replaceFileContents.
+void saveGrid(const Sheet& sheet, std::string_view fileName,
+              const std::optional<FileOrigin>& readFrom = std::nullopt);
 
 } // namespace vimtally

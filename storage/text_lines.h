@@ -12,6 +12,9 @@ namespace vimtally {
 // starts no further line; a NUL byte ends the text; an empty text has no lines.
 TextLines splitLines(std::string_view bytes);
 
+// How many lines splitLines gives, counted without making them.
+std::size_t countLines(std::string_view bytes);
+
 // Every line followed by CR LF; no lines give an empty text.
 std::string joinListLines(const std::vector<std::string>& lines);
 

@@ -1,7 +1,9 @@
 #include "ui/line_editor.h"
 
 #include "ui/text_codec.h"
+#include "ui/typed_lines.h"
 
+#include <QTextDocument>
 #include <algorithm>
 
 namespace vimtally {
@@ -48,18 +50,8 @@ void LineEditor::fillDocument() {
 TextLines LineEditor::textLines() const {
     if (!edited_)
         return loaded_;
-    TextLines typed;
-    const QString text = toPlainText();
-    if (text.isEmpty())
-        return typed;
-    QStringList lines = text.split(QLatin1Char('\n'));
-    typed.endsWithBreak = text.endsWith(QLatin1Char('\n'));
-    if (typed.endsWithBreak)
-        lines.removeLast();
-    typed.lines.reserve(static_cast<std::size_t>(lines.size()));
-    for (const QString& line : lines)
-        typed.lines.push_back(storedBytes(line));
-    return typed;
+    // The raw text keeps no-break spaces, which toPlainText() turns into plain spaces.
+    return typedLineBytes(loaded_, document()->toRawText());
 }
 
 } // namespace vimtally

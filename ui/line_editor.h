@@ -7,8 +7,9 @@
 namespace vimtally {
 
 // A memo of text lines held as bytes. Lines nobody edits are given back byte for byte; once the
-// user edits, the typed text is taken (stored as UTF-8). The lines are put into the document
-// when the editor is first shown, so that lists on a page nobody opens cost no text layout.
+// user edits, the typed text is taken, untouched lines with their own bytes (typed_lines.h). The
+// lines are put into the document when the editor is first shown, so that lists on a page nobody
+// opens cost no text layout.
 class LineEditor : public QPlainTextEdit {
     Q_OBJECT
 

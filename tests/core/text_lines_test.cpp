@@ -25,6 +25,7 @@ TEST_P(SplitLines, FollowsTheLineRules) {
     const TextLines text = vimtally::splitLines(c.bytes);
     EXPECT_EQ(text.lines, c.lines);
     EXPECT_EQ(text.endsWithBreak, c.endsWithBreak);
+    EXPECT_EQ(vimtally::countLines(c.bytes), c.lines.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(

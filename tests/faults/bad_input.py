@@ -1,12 +1,17 @@
 """Damaged and unusual data files through the real program: the message a user sees, no crash,
 no hang, bounded memory, and no stored file overwritten with content it was not loaded from."""
 
+import os
+import stat
 import sys
 
 import harness as h
 
 MB = 1024 * 1024
-BIG = 50 * MB
+# The program reads at most 32 MiB and 1,048,576 lines a file: BIG is accepted, OVER is not.
+BIG = 30 * MB
+OVER = 32 * MB + 1
+MAX_LINES = 1024 * 1024
 BOM = b"\xef\xbb\xbf"
 
 
@@ -115,17 +120,32 @@ ROWS = [
     ("LF CR in the running total", {"tot.cfg": b"5\n\rx\n"}, [], {"tot.cfg": b"5\r\n\r\nx\r\n"}),
     ("LF CR in a sheet", {"EXEsave.txt": plain_sheet().replace(b"\r\n", b"\n\r")},
      [not_integer(b"")], {}),
-    ("50 MB cell in a sheet", {"Hfood.txt": plain_sheet(big_cell=b"b" * BIG)}, [],
+    ("30 MB cell in a sheet", {"Hfood.txt": plain_sheet(big_cell=b"b" * BIG)}, [],
      {"Hfood.txt": lambda got: len(got) > BIG and b"b" * BIG in got}),
-    ("50 MB row count", {"indsave.txt": sheet_lines(b"1" * BIG, b"8", [])},
+    ("30 MB row count", {"indsave.txt": sheet_lines(b"1" * BIG, b"8", [])},
      [not_integer(b"1" * BIG)], {}),
-    ("50 MB item", {"mem1.txt": b"apple\r\n" + b"c" * BIG + b"\r\n"}, [],
+    ("30 MB item", {"mem1.txt": b"apple\r\n" + b"c" * BIG + b"\r\n"}, [],
      {"mem1.txt": b"apple\r\n" + b"c" * BIG + b"\r\n"}),
-    ("50 MB running total", {"tot.cfg": b"9" * BIG + b"\r\n"}, [not_integer(b"9" * BIG)], {}),
-    ("50 MB note after the running total", {"tot.cfg": b"12\r\n" + b"n" * BIG}, [],
+    ("30 MB running total", {"tot.cfg": b"9" * BIG + b"\r\n"}, [not_integer(b"9" * BIG)], {}),
+    ("30 MB note after the running total", {"tot.cfg": b"12\r\n" + b"n" * BIG}, [],
      {"tot.cfg": b"12\r\n" + b"n" * BIG}),
-    ("50 MB weekly total", {"cfig.vtz": b"w" * BIG + b"\r\n"}, [],
+    ("30 MB weekly total", {"cfig.vtz": b"w" * BIG + b"\r\n"}, [],
      {"cfig.vtz": b"w" * BIG + b"\r\n"}),
+] + [
+    # Past the bounds: the read fails at once, naming the file and the bound, and start-up stops
+    # there, so the file is left as it was.
+    ("sheet over 32 MiB", {"Hfood.txt": plain_sheet(big_cell=b"b" * OVER)},
+     [b"File hfood.txt is too large (over 32 MiB)"], {}),
+    ("item list over 32 MiB", {"mem1.txt": b"c" * OVER + b"\r\n"},
+     [b"File mem1.txt is too large (over 32 MiB)"], {}),
+    ("running total file over 32 MiB", {"tot.cfg": b"12\r\n" + b"n" * OVER},
+     [b"File tot.cfg is too large (over 32 MiB)"], {}),
+    ("weekly totals over 32 MiB", {"cfig.vtz": b"w" * OVER},
+     [b"File cfig.vtz is too large (over 32 MiB)"], {}),
+    ("item list of 1048577 lines", {"mem3.txt": b"\n" * (MAX_LINES + 1)},
+     [b"File mem3.txt has too many lines (over 1048576)"], {}),
+    ("sheet of 1048577 lines", {"EXEsave.txt": plain_sheet() + b"\r\n" * MAX_LINES},
+     [b"File EXEsave.txt has too many lines (over 1048576)"], {}),
     ("item list of 100000 lines",
      {"mem3.txt": b"\n".join(b"run %06d" % ((i * 7919) % 100000) for i in range(100000))}, [],
      {"mem3.txt": b"".join(b"run %06d\r\n" % i for i in range(100000))}),
@@ -216,6 +236,33 @@ def main(check, prog):
         h.remove_folder(folder)
     print("bad input: %d rows; base peak RSS %d MB; slowest %.1f s (%s)" % (
         len(ROWS), base_rss // 1024, slowest[0], slowest[1]))
+    if not only:
+        not_regular_files(check, prog, base)
+
+
+def not_regular_files(check, prog, base):
+    """A FIFO blocked start-up for ever and a link to /dev/zero ate the memory: each is refused
+    as a file that cannot be opened, and left where it is."""
+    ways = [("FIFO", "mem1.txt", lambda path: os.mkfifo(path),
+             lambda path: stat.S_ISFIFO(os.lstat(path).st_mode)),
+            ("link to /dev/zero", "mem2.txt", lambda path: os.symlink("/dev/zero", path),
+             lambda path: os.readlink(path) == "/dev/zero")]
+    for what, name, make, still in ways:
+        folder = h.fresh_folder()
+        h.write_files(folder, {n: c for n, c in base.items() if n != name})
+        path = os.path.join(folder, name)
+        make(path)
+        try:
+            outcome = h.run(prog, folder, timeout=30.0)
+        except h.Hang as hang:
+            check.expect(False, "%s as %s: %s" % (what, name, hang))
+            h.remove_folder(folder)
+            continue
+        check.expect(outcome.messages == [b"Cannot open file %s." % name.encode()],
+                     "%s as %s: messages %s" % (what, name, outcome.messages))
+        check.expect(still(path), "%s as %s: not left as it was" % (what, name))
+        h.remove_folder(folder)
+    print("not regular files: %d kinds tried" % len(ways))
 
 
 if __name__ == "__main__":

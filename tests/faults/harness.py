@@ -6,6 +6,7 @@ reads the messages a user would have seen.
 
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -24,6 +25,8 @@ READ_ORDER = ["indsave.txt", "hfood.txt", "EXEsave.txt", "mem3.txt", "tot.cfg",
 WRITE_ORDER = ["cfig.vtz", "mem1.txt", "mem2.txt", "mem3.txt", "tot.cfg",
                "Hfood.txt", "indsave.txt", "EXEsave.txt"]
 DATA_NAMES = set(WRITE_ORDER)
+# The program's temporary files: ".<data file>.vimtally-tmp-" and six letters or digits.
+TEMP_NAME = re.compile(r"^\.(.+)\.vimtally-tmp-[A-Za-z0-9]{6}$")
 
 
 def in_ci():
@@ -57,13 +60,13 @@ def snapshot(folder):
 
 
 def temp_target(name):
-    """The data file that a temporary file of this name is written for, or None.
-    The one place that knows how the program names its temporary files: hidden, and carrying
-    the data file's name with something more (".cfig.vtz.AbC123")."""
-    if not name.startswith(".") or canonical(name) in DATA_NAMES:
+    """The data file that a temporary file of this name is written for, or None: the one place
+    that knows how the program names its temporary files (TEMP_NAME)."""
+    match = TEMP_NAME.match(name)
+    if not match:
         return None
-    found = [known for known in DATA_NAMES if known.lower() in name.lower()]
-    return found[0] if len(found) == 1 else None
+    target = canonical(match.group(1))
+    return target if target in DATA_NAMES else None
 
 
 def temp_files(folder):

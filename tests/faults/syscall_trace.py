@@ -9,8 +9,8 @@ from dataclasses import dataclass
 import harness as h
 from harness import canonical, temp_target
 
-# 12345 fsync(7</tmp/d/.cfig.vtz.AbC123>) = 0
-# 12345 rename("./.cfig.vtz.AbC123", "cfig.vtz") = -1 EIO (Input/output error) (INJECTED)
+# 12345 fsync(7</tmp/d/.cfig.vtz.vimtally-tmp-AbC123>) = 0
+# 12345 rename("./.cfig.vtz.vimtally-tmp-AbC123", "cfig.vtz") = -1 EIO (Input/output error) (INJECTED)
 CALL = re.compile(r"^(\d+)\s+(write|fsync|rename|renameat|renameat2)\((.*)$")
 FD_PATH = re.compile(r"^\d+<([^>]*)>")
 RESUMED = re.compile(r"^(\d+)\s+<\.\.\. (\w+) resumed>")

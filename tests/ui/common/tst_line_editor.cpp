@@ -1,6 +1,7 @@
 #include "ui/line_editor.h"
 
 #include <QTest>
+#include <QTextCursor>
 
 using namespace vimtally;
 
@@ -13,6 +14,7 @@ private slots:
     void untouchedLinesComeBackAsBytes();
     void textSetWhileHiddenIsNotOverwritten();
     void overlongLineMakesTheEditorReadOnly();
+    void typingKeepsTheBytesOfUntouchedLines();
 };
 
 void TestLineEditor::linesAppearWhenShown() {
@@ -65,6 +67,29 @@ void TestLineEditor::overlongLineMakesTheEditorReadOnly() {
 
     editor->setTextLines({{"Tea"}, false});
     QVERIFY(!editor->isReadOnly());
+}
+
+// Editing one line once rewrote every Latin-1 line as UTF-8 and every no-break space as a space.
+void TestLineEditor::typingKeepsTheBytesOfUntouchedLines() {
+    const std::vector<std::string> loaded{"caf\xe9",
+                                          "a\xa0"
+                                          "b",
+                                          "Tea"};
+    QWidget page;
+    auto* editor = new LineEditor(&page);
+    editor->setTextLines({loaded, true});
+    page.show();
+    QTextCursor cursor = editor->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    editor->setTextCursor(cursor);
+    QTest::keyClicks(editor, QStringLiteral("th"));
+    QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_Eacute, QStringLiteral("\u00e9"),
+                        Qt::NoModifier);
+    std::vector<std::string> expected = loaded;
+    expected.push_back("th\xe9"); // a Latin-1 list takes new lines in Latin-1
+    const TextLines typed = editor->textLines();
+    QCOMPARE(typed.lines, expected);
+    QVERIFY(!typed.endsWithBreak);
 }
 
 QTEST_MAIN(TestLineEditor)

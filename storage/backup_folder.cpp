@@ -1,0 +1,349 @@
+#include "storage/backup_folder.h"
+
+#include "storage/file_descriptor.h"
+#include "storage/file_names.h"
+#include "storage/temporary_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace vimtally {
+
+namespace {
+
+// A day folder is filled under this name and then renamed; one left by a killed shut-down is
+// removed by the next pruning.
+constexpr std::string_view newFolderPrefix = ".vimtally-new-";
+constexpr std::string_view changedOutsideInfix = ".changed-outside-";
+constexpr std::string_view markerText =
+    "Vimtally keeps the backups of its data files in this folder and removes it\n"
+    "once it is older than the newest 30 days' folders.\n";
+
+std::string problemWith(std::string_view what, int error) {
+    return std::string(what) + ": " + std::strerror(error);
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isRegularEntry(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
+}
+
+bool isDateName(std::string_view name) {
+    return name.size() == 10 && name[4] == '-' && name[7] == '-' && allDigits(name.substr(0, 4)) &&
+           allDigits(name.substr(5, 2)) && allDigits(name.substr(8, 2));
+}
+
+bool isNewFolderName(std::string_view name) {
+    return name.size() == newFolderPrefix.size() + 6 && name.starts_with(newFolderPrefix);
+}
+
+bool isOurFolder(const std::string& path) {
+    return isDirectory(path) && isRegularEntry(path + "/" + std::string(backupMarkerName));
+}
+
+std::string rootEntry(std::string_view name) {
+    return std::string(backupFolderName) + "/" + std::string(name);
+}
+
+std::vector<std::string> entriesOf(const std::string& path) {
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), &::closedir);
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    return names;
+}
+
+// "<name>.changed-outside-HHMMSS", with "-2", "-3"... for a second one within a second.
+bool isChangedOutsideSuffix(std::string_view suffix) {
+    if (!suffix.starts_with(changedOutsideInfix))
+        return false;
+    suffix.remove_prefix(changedOutsideInfix.size());
+    if (suffix.size() < 6 || !allDigits(suffix.substr(0, 6)))
+        return false;
+    suffix.remove_prefix(6);
+    return suffix.empty() || (suffix.front() == '-' && allDigits(suffix.substr(1)));
+}
+
+// Whether the program puts entries of this name into a day folder: a data file's name, its
+// outside version's, or a temporary file for either (a copy cut short).
+bool isBackupEntry(std::string_view entry, std::span<const std::string_view> names) {
+    if (const auto infix = entry.rfind(temporaryInfix);
+        entry.starts_with('.') && infix != std::string_view::npos && infix > 1 &&
+        isTemporaryFor(entry, entry.substr(1, infix - 1)))
+        return isBackupEntry(entry.substr(1, infix - 1), names);
+    for (const std::string_view name : names)
+        if (entry.size() >= name.size() &&
+            equalsIgnoringAsciiCase(entry.substr(0, name.size()), name) &&
+            (entry.size() == name.size() || isChangedOutsideSuffix(entry.substr(name.size()))))
+            return true;
+    return false;
+}
+
+void syncFolder(const std::string& path) {
+    const FileDescriptor dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid())
+        ::fsync(dir.get());
+}
+
+bool makeBackupRoot(std::string& problem) {
+    const std::string root(backupFolderName);
+    if (::mkdir(root.c_str(), 0777) != 0 && errno != EEXIST) {
+        problem = problemWith("Cannot make the folder " + root, errno);
+        return false;
+    }
+    struct stat st;
+    if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        problem = root + " is not a folder";
+        return false;
+    }
+    return true;
+}
+
+bool writeMarker(const std::string& folder) {
+    const std::string path = folder + "/" + std::string(backupMarkerName);
+    FileDescriptor marker(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    return marker.valid() &&
+           ::write(marker.get(), markerText.data(), markerText.size()) ==
+               static_cast<ssize_t>(markerText.size()) &&
+           marker.close();
+}
+
+// Removes what the program put into one of its day folders, then the folder; a folder that holds
+// anything else is left as it is, marker included.
+void removeDayFolder(const std::string& path, std::span<const std::string_view> names,
+                     std::vector<std::string>& problems) {
+    std::vector<std::string> ours;
+    for (const std::string& entry : entriesOf(path)) {
+        if (entry == backupMarkerName)
+            continue;
+        if (!isBackupEntry(entry, names) || !isRegularEntry(path + "/" + entry)) {
+            problems.push_back(path + " holds files Vimtally did not put there; it is left");
+            return;
+        }
+        ours.push_back(entry);
+    }
+    for (const std::string& entry : ours)
+        ::unlink((path + "/" + entry).c_str());
+    if (::unlink((path + "/" + std::string(backupMarkerName)).c_str()) != 0 ||
+        ::rmdir(path.c_str()) != 0)
+        problems.push_back(problemWith("Cannot remove the old backup " + path, errno));
+}
+
+// Makes the day's folder whole: a folder of a temporary name is marked, filled and renamed.
+bool makeDayFolder(const std::string& day, std::span<const std::string_view> names,
+                   const std::function<void(const std::string&)>& fill,
+                   std::vector<std::string>& problems) {
+    std::string temp = rootEntry(newFolderPrefix) + "XXXXXX";
+    if (::mkdtemp(temp.data()) == nullptr) {
+        problems.push_back(problemWith("Cannot make the backup folder " + day, errno));
+        return false;
+    }
+    if (!writeMarker(temp)) {
+        problems.push_back(problemWith("Cannot mark the backup folder " + day, errno));
+        ::unlink((temp + "/" + std::string(backupMarkerName)).c_str());
+        ::rmdir(temp.c_str());
+        return false;
+    }
+    fill(temp);
+    syncFolder(temp);
+    int renamed = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, day.c_str(), RENAME_NOREPLACE);
+    if (renamed != 0 && errno == EINVAL) // a file system without the flag; day was missing
+        renamed = ::rename(temp.c_str(), day.c_str());
+    if (renamed != 0) {
+        problems.push_back(problemWith("Cannot make the backup folder " + day, errno));
+        removeDayFolder(temp, names, problems);
+        return false;
+    }
+    syncFolder(std::string(backupFolderName));
+    return true;
+}
+
+// Hard links to every regular data file of the data folder.
+void linkDataFiles(const std::string& folder, std::span<const std::string_view> names,
+                   std::vector<std::string>& problems) {
+    for (const std::string& entry : entriesOf(".")) {
+        const bool wanted = std::any_of(names.begin(), names.end(), [&entry](std::string_view n) {
+            return equalsIgnoringAsciiCase(entry, n);
+        });
+        struct stat st;
+        // A FIFO or a device in a data file's place is left alone; a link is kept as its file.
+        if (!wanted || ::stat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const std::string link = folder + "/" + entry;
+        if (::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, link.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            problems.push_back(problemWith("Cannot keep a backup of " + entry, errno));
+    }
+}
+
+void pruneDayFolders(std::chrono::local_days today, std::span<const std::string_view> names,
+                     std::vector<std::string>& problems) {
+    const std::string todayName = dateText(today);
+    std::vector<std::string> days;
+    for (const std::string& entry : entriesOf(std::string(backupFolderName))) {
+        const std::string path = rootEntry(entry);
+        if (isNewFolderName(entry) && isOurFolder(path))
+            removeDayFolder(path, names, problems);
+        else if (isDateName(entry) && entry != todayName && isOurFolder(path))
+            days.push_back(entry);
+    }
+    std::sort(days.begin(), days.end(), std::greater<>());
+    // Today's folder is one of the days kept.
+    const std::size_t keep =
+        isOurFolder(rootEntry(todayName)) ? keptBackupDays - 1 : keptBackupDays;
+    for (std::size_t i = keep; i < days.size(); ++i)
+        removeDayFolder(rootEntry(days[i]), names, problems);
+}
+
+bool copyContent(int from, int to) {
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (copied == 0)
+            return true;
+        if (copied > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != EOPNOTSUPP && errno != ENOSYS)
+            return false;
+        break; // copy by hand from where it got to
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            done += put;
+        }
+    }
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+std::string dateText(std::chrono::local_days day) {
+    const std::chrono::year_month_day date(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
+                              std::span<const std::string_view> names) {
+    BackupOutcome outcome;
+    const auto today = std::chrono::floor<std::chrono::days>(now);
+    std::string problem;
+    if (!makeBackupRoot(problem)) {
+        outcome.problems.push_back(problem);
+        return outcome;
+    }
+    const std::string day = rootEntry(dateText(today));
+    struct stat st;
+    if (::lstat(day.c_str(), &st) == 0) {
+        if (isOurFolder(day))
+            outcome.folder = day; // kept on an earlier shut-down today
+        else
+            outcome.problems.push_back(day + " was not made by Vimtally; no backup is kept today");
+    } else {
+        const auto fill = [&](const std::string& folder) {
+            linkDataFiles(folder, names, outcome.problems);
+        };
+        if (makeDayFolder(day, names, fill, outcome.problems))
+            outcome.folder = day;
+    }
+    pruneDayFolders(today, names, outcome.problems);
+    return outcome;
+}
+
+std::optional<std::string> dayBackupFolder(std::chrono::local_days day, std::string& problem) {
+    if (!makeBackupRoot(problem))
+        return std::nullopt;
+    const std::string path = rootEntry(dateText(day));
+    if (isOurFolder(path))
+        return path;
+    std::vector<std::string> problems;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0)
+        problem = path + " was not made by Vimtally";
+    else if (makeDayFolder(
+                 path, dataFileNames, [](const std::string&) {}, problems))
+        return path;
+    else
+        problem = problems.empty() ? "Cannot make the folder " + path : problems.front();
+    return std::nullopt;
+}
+
+bool copyFileTo(const std::string& source, const std::string& destination) {
+    const FileDescriptor from(::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st;
+    if (!from.valid() || ::fstat(from.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    TemporaryFile temp(folderOf(destination), nameOf(destination));
+    if (!temp.created() || !copyContent(from.get(), temp.fd()) ||
+        ::fchmod(temp.fd(), st.st_mode & 0777) != 0 || ::fsync(temp.fd()) != 0 || !temp.close() ||
+        ::rename(temp.path().c_str(), destination.c_str()) != 0)
+        return false;
+    temp.renamed();
+    return true;
+}
+
+void separateBackupLinks(const struct stat& file) {
+    for (const std::string& entry : entriesOf(std::string(backupFolderName))) {
+        const std::string folder = rootEntry(entry);
+        if (!(isDateName(entry) || isNewFolderName(entry)) || !isOurFolder(folder))
+            continue;
+        for (const std::string& name : entriesOf(folder)) {
+            const std::string path = folder + "/" + name;
+            struct stat st;
+            if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+                st.st_dev != file.st_dev || st.st_ino != file.st_ino)
+                continue;
+            if (!copyFileTo(path, path))
+                ::unlink(path.c_str()); // it would hold the new content under an old date
+        }
+    }
+}
+
+} // namespace vimtally

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+namespace vimtally {
+
+// The eight data files, by the names start-up reads them under (matched without regard to case).
+inline constexpr std::array<std::string_view, 8> dataFileNames = {
+    "indsave.txt", "hfood.txt", "EXEsave.txt", "mem3.txt",
+    "tot.cfg",     "mem1.txt",  "mem2.txt",    "cfig.vtz"};
+
+// Backups live in "vimtally-backups/<YYYY-MM-DD>/" inside the data folder, a subfolder, which the
+// matching of data file names in the folder never looks into. A day folder is the program's own
+// when its name is a date and it holds the marker file: only such folders are ever removed, and
+// only the entries the program puts there (data file names, "<name>.changed-outside-HHMMSS").
+inline constexpr std::string_view backupFolderName = "vimtally-backups";
+inline constexpr std::string_view backupMarkerName = ".vimtally-backup";
+inline constexpr std::size_t keptBackupDays = 30;
+
+struct BackupOutcome {
+    std::string folder; // the day's folder when it exists: "vimtally-backups/2024-05-06"
+    std::vector<std::string> problems; // what could not be done; none of it stops the save
+};
+
+// Called once at shut-down, before the first data file is replaced. The first time on a day it
+// keeps every data file as it is now (every entry matching a name, without regard to case) as a
+// hard link in the day's folder: free, since each save puts a new file in the old one's place. The
+// folder is filled under a temporary name and then renamed, so a day's folder is whole or absent,
+// and a later shut-down on the same day finds it and keeps nothing more. Then removes the
+// program's day folders beyond the newest keptBackupDays (never today's). Makes no copies, and
+// gives up on what it cannot do, listing it.
+BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
+                              std::span<const std::string_view> names = dataFileNames);
+
+// The day's backup folder, made (empty but for its marker) when missing; nullopt when it cannot be
+// had, with the reason in problem.
+std::optional<std::string> dayBackupFolder(std::chrono::local_days day, std::string& problem);
+
+// Copies the file at source to destination (through a temporary file beside it, renamed into
+// place, so a destination that is a hard link to the source becomes a file of its own).
+bool copyFileTo(const std::string& source, const std::string& destination);
+
+// For a data file about to be written in place: every backup that is a hard link to it is made a
+// copy of its own first, or removed when that fails, since it would otherwise change with it.
+void separateBackupLinks(const struct stat& file);
+
+std::string dateText(std::chrono::local_days day); // "2024-05-06"
+
+} // namespace vimtally

@@ -1,0 +1,89 @@
+#include "storage/in_place_write.h"
+
+#include "record/error.h"
+#include "record/messages.h"
+#include "storage/backup_folder.h"
+#include "storage/file_descriptor.h"
+#include "storage/regular_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/resource.h>
+
+namespace vimtally {
+
+namespace {
+
+bool withinFileSizeLimit(off_t size) {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+           static_cast<rlim_t>(size) <= limit.rlim_cur;
+}
+
+// Makes sure that writing size bytes from the start cannot fail for want of space.
+bool reserveSpace(int fd, off_t size, off_t oldSize) {
+    if (!withinFileSizeLimit(size))
+        return false;
+    if (size == 0)
+        return true;
+    // KEEP_SIZE allocates the blocks without changing the file's length or content.
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
+        return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    if (size <= oldSize)
+        return true; // nothing to reserve beyond the blocks the file holds
+    // Without fallocate (some network file systems) the C library reserves by extending the file
+    // with zero bytes, which a reader takes as the end of the text; undone when it fails.
+    if (const int failed = ::posix_fallocate(fd, 0, size); failed != 0) {
+        const int cut = ::ftruncate(fd, oldSize);
+        (void)cut;
+        errno = failed;
+        return false;
+    }
+    return true;
+}
+
+bool writeAllAt(int fd, std::string_view bytes) {
+    off_t offset = 0;
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
+    return true;
+}
+
+} // namespace
+
+void writeInPlace(const std::string& path, const struct stat& target, std::string_view bytes,
+                  std::string_view name) {
+    const auto streamError = [] { return Error(std::string(messages::streamWriteError)); };
+
+    // Most files are written back as they were read: then nothing is put at risk.
+    const RegularFileBytes current = readRegularFile(path, bytes.size());
+    if (current.failure == ReadFailure::None && current.status.st_ino == target.st_ino &&
+        current.status.st_dev == target.st_dev && current.bytes == bytes)
+        return;
+
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st;
+    if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_dev != target.st_dev || st.st_ino != target.st_ino)
+        throw Error(messages::cannotCreateFile(name));
+    if (st.st_nlink > 1)
+        separateBackupLinks(st);
+
+    const auto size = static_cast<off_t>(bytes.size());
+    if (!reserveSpace(file.get(), size, st.st_size))
+        throw streamError();
+    if (!writeAllAt(file.get(), bytes) || ::ftruncate(file.get(), size) != 0 ||
+        ::fsync(file.get()) != 0 || !file.close())
+        throw streamError();
+}
+
+} // namespace vimtally

@@ -1,0 +1,141 @@
+#include "storage/backup_folder.h"
+#include "storage/file_io.h"
+#include "storage/file_names.h"
+#include "temp_dir.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono;
+using Names = std::set<std::string>;
+
+const local_days monday = local_days{2024y / May / 6};
+
+class Backups : public TempDirTest {
+protected:
+    static ino_t inodeOf(const std::string& name) {
+        struct stat st {};
+        EXPECT_EQ(::stat(name.c_str(), &st), 0) << name;
+        return st.st_ino;
+    }
+
+    static Names entriesIn(const std::string& folder) {
+        Names names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    static Names dayFolders() {
+        Names days;
+        for (const std::string& name : entriesIn("vimtally-backups"))
+            days.insert(name);
+        return days;
+    }
+};
+
+TEST_F(Backups, FirstShutDownOfADayKeepsEveryDataFileAsALink) {
+    const Names data{"Hfood.txt", "indsave.txt", "EXEsave.txt", "mem1.txt",
+                     "MEM2.TXT",  "tot.cfg",     "cfig.vtz"};
+    for (const std::string& name : data)
+        writeFile(name, "old " + name);
+    writeFile("notes.txt", "not a data file");
+    ASSERT_EQ(::mkfifo("mem3.txt", 0644), 0); // never opened, never kept
+
+    const vimtally::BackupOutcome first = vimtally::backUpDataFiles(monday + 9h);
+    EXPECT_EQ(first.problems, std::vector<std::string>{});
+    const std::string day = "vimtally-backups/2024-05-06";
+    EXPECT_EQ(first.folder, day);
+    Names kept = data;
+    kept.insert(".vimtally-backup");
+    EXPECT_EQ(entriesIn(day), kept);
+    for (const std::string& name : data)
+        EXPECT_EQ(inodeOf(day + "/" + name), inodeOf(name)) << name;
+
+    // The save replaces the files; the backup keeps what was there before.
+    vimtally::replaceFileContents("mem1.txt", "new");
+    EXPECT_EQ(readFile(day + "/mem1.txt"), "old mem1.txt");
+
+    // A later shut-down the same day keeps nothing more: the day's backup is from before its
+    // first save.
+    const vimtally::BackupOutcome later = vimtally::backUpDataFiles(monday + 20h);
+    EXPECT_EQ(later.problems, std::vector<std::string>{});
+    EXPECT_EQ(later.folder, day);
+    EXPECT_EQ(readFile(day + "/mem1.txt"), "old mem1.txt");
+    EXPECT_EQ(entriesIn(day), kept);
+
+    // The backups are never taken for data files.
+    for (const std::string& name : entriesIn("."))
+        if (name != "vimtally-backups")
+            std::filesystem::remove(name);
+    for (const std::string_view name : vimtally::dataFileNames)
+        EXPECT_EQ(vimtally::findFileName(name), std::nullopt) << name;
+}
+
+TEST_F(Backups, KeepsTheNewestThirtyDaysOfItsOwnFoldersAndNothingElse) {
+    writeFile("tot.cfg", "0");
+    ASSERT_TRUE(std::filesystem::create_directories("vimtally-backups/2024-01-01")); // a user's
+    writeFile("vimtally-backups/2024-01-01/mine.txt", "mine");
+    ASSERT_TRUE(std::filesystem::create_directory("vimtally-backups/2024-01-15")); // a user's
+
+    const local_days start = local_days{2024y / February / 1};
+    std::vector<std::string> problems;
+    for (int day = 0; day < 40; ++day) {
+        if (day == 5) // a user file put into one of the program's folders keeps it whole
+            writeFile("vimtally-backups/2024-02-02/mine.txt", "mine");
+        vimtally::backUpDataFiles(start + days(day) + 12h);
+    }
+    // A folder of a shut-down killed while filling it.
+    ASSERT_TRUE(std::filesystem::create_directory("vimtally-backups/.vimtally-new-Ab12Cd"));
+    writeFile("vimtally-backups/.vimtally-new-Ab12Cd/.vimtally-backup", "");
+    writeFile("vimtally-backups/.vimtally-new-Ab12Cd/tot.cfg", "0");
+    writeFile("vimtally-backups/.vimtally-new-Ab12Cd/tot.cfg.changed-outside-120000", "1");
+    writeFile("vimtally-backups/.vimtally-new-Ab12Cd/.tot.cfg.changed-outside-120000-2"
+              ".vimtally-tmp-Xy12Zw",
+              "1");
+    const vimtally::BackupOutcome last = vimtally::backUpDataFiles(start + days(40) + 12h);
+
+    Names expected{"2024-01-01", "2024-01-15", "2024-02-02"};
+    for (int day = 40 - 29; day <= 40; ++day)
+        expected.insert(vimtally::dateText(start + days(day)));
+    EXPECT_EQ(dayFolders(), expected);
+    EXPECT_EQ(entriesIn("vimtally-backups/2024-02-02"),
+              (Names{".vimtally-backup", "mine.txt", "tot.cfg"}));
+    EXPECT_EQ(entriesIn("vimtally-backups/2024-01-01"), Names{"mine.txt"});
+    EXPECT_TRUE(std::any_of(last.problems.begin(), last.problems.end(), [](const auto& p) {
+        return p.find("2024-02-02") != std::string::npos;
+    }));
+}
+
+TEST_F(Backups, ABackupThatCannotBeMadeIsOnlyReported) {
+    writeFile("mem1.txt", "old");
+    writeFile("vimtally-backups", "a file in the way");
+    const vimtally::BackupOutcome blocked = vimtally::backUpDataFiles(monday + 9h);
+    EXPECT_EQ(blocked.folder, "");
+    EXPECT_EQ(blocked.problems.size(), 1u);
+
+    std::filesystem::remove("vimtally-backups");
+    ASSERT_TRUE(std::filesystem::create_directories("vimtally-backups/2024-05-06"));
+    const vimtally::BackupOutcome notOurs = vimtally::backUpDataFiles(monday + 9h);
+    EXPECT_EQ(notOurs.folder, "");
+    EXPECT_EQ(notOurs.problems,
+              std::vector<std::string>{
+                  "vimtally-backups/2024-05-06 was not made by Vimtally; no backup is kept today"});
+    EXPECT_EQ(entriesIn("vimtally-backups/2024-05-06"), Names{});
+}
+
+// Written in place (a folder without write bits), the file would change its backup link with it.
+TEST_F(Backups, AFileWrittenInPlaceLeavesItsBackupAsItWas) {
+    writeFile("mem1.txt", "old");
+    ASSERT_EQ(vimtally::backUpDataFiles(monday + 9h).problems, std::vector<std::string>{});
+    ASSERT_EQ(::chmod(".", 0555), 0);
+    vimtally::replaceFileContents("mem1.txt", "new");
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    EXPECT_EQ(readFile("mem1.txt"), "new");
+    EXPECT_EQ(readFile("vimtally-backups/2024-05-06/mem1.txt"), "old");
+    EXPECT_NE(inodeOf("vimtally-backups/2024-05-06/mem1.txt"), inodeOf("mem1.txt"));
+}
+
+} // namespace
