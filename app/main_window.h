@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data_files.h"
+#include "app/loaded_files.h"
 #include "record/sheet.h"
 #include "record/text_lines.h"
 

@@ -308,7 +308,7 @@ std::optional<std::string> dayBackupFolder(std::chrono::local_days day, std::str
     if (::lstat(path.c_str(), &st) == 0)
         problem = path + " was not made by Vimtally";
     else if (makeDayFolder(
-                 path, dataFileNames, [](const std::string&) {}, problems))
+                 path, dataFileNamesRead, [](const std::string&) {}, problems))
         return path;
     else
         problem = problems.empty() ? "Cannot make the folder " + path : problems.front();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/data_files.h"
+
 #include <array>
 #include <chrono>
 #include <optional>
@@ -10,11 +12,6 @@
 #include <vector>
 
 namespace vimtally {
-
-// The eight data files, by the names start-up reads them under (matched without regard to case).
-inline constexpr std::array<std::string_view, 8> dataFileNames = {
-    "indsave.txt", "hfood.txt", "EXEsave.txt", "mem3.txt",
-    "tot.cfg",     "mem1.txt",  "mem2.txt",    "cfig.vtz"};
 
 // Backups live in "vimtally-backups/<YYYY-MM-DD>/" inside the data folder, a subfolder, which the
 // matching of data file names in the folder never looks into. A day folder is the program's own
@@ -37,7 +34,7 @@ struct BackupOutcome {
 // program's day folders beyond the newest keptBackupDays (never today's). Makes no copies, and
 // gives up on what it cannot do, listing it.
 BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
-                              std::span<const std::string_view> names = dataFileNames);
+                              std::span<const std::string_view> names = dataFileNamesRead);
 
 // The day's backup folder, made (empty but for its marker) when missing; nullopt when it cannot be
 // had, with the reason in problem.

@@ -70,7 +70,7 @@ TEST_F(Backups, FirstShutDownOfADayKeepsEveryDataFileAsALink) {
     for (const std::string& name : entriesIn("."))
         if (name != "vimtally-backups")
             std::filesystem::remove(name);
-    for (const std::string_view name : vimtally::dataFileNames)
+    for (const std::string_view name : vimtally::dataFileNamesRead)
         EXPECT_EQ(vimtally::findFileName(name), std::nullopt) << name;
 }
 

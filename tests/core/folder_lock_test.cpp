@@ -37,7 +37,7 @@ TEST_F(FolderLocks, OneCopyAtATimeAndAKilledOneBlocksNothing) {
     EXPECT_EQ(FolderLock::tryAcquire(".").state(), FolderLock::State::Held);
     // The lock file stays, and is not one of the data files.
     EXPECT_EQ(entries(), Names{".vimtally.lock"});
-    for (const std::string_view name : vimtally::dataFileNames)
+    for (const std::string_view name : vimtally::dataFileNamesRead)
         EXPECT_EQ(vimtally::findFileName(name), std::nullopt) << name;
 }
 

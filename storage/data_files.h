@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <bitset>
+#include <cstddef>
 #include <string_view>
 
 namespace vimtally {
@@ -26,7 +26,8 @@ struct DataFileNames {
     std::string_view nameWritten;
 };
 
-inline constexpr std::array<DataFileNames, 8> dataFileNames{{
+// Indexed by DataFile: each row stands at its file's place.
+inline constexpr std::array<DataFileNames, 8> dataFiles{{
     {DataFile::IndulgeSheet, "indsave.txt", "indsave.txt"},
     {DataFile::HealthSheet, "hfood.txt", "Hfood.txt"},
     {DataFile::ExerciseSheet, "EXEsave.txt", "EXEsave.txt"},
@@ -38,20 +39,25 @@ inline constexpr std::array<DataFileNames, 8> dataFileNames{{
 }};
 
 constexpr const DataFileNames& namesOf(DataFile file) {
-    return dataFileNames[static_cast<std::size_t>(file)];
+    return dataFiles[static_cast<std::size_t>(file)];
 }
 
-// Which files start-up read completely. At exit a file that exists but was not read is left
-// untouched, so a failed start-up never overwrites stored data with what it never loaded.
-class LoadedFiles {
-public:
-    void markLoaded(DataFile file) { loaded_.set(static_cast<std::size_t>(file)); }
-    bool isLoaded(DataFile file) const { return loaded_.test(static_cast<std::size_t>(file)); }
-    // Writing is allowed for a file that was read, or that does not exist yet.
-    bool mayWrite(DataFile file) const;
+// The names the files are read under, in the table's order.
+inline constexpr std::array<std::string_view, dataFiles.size()> dataFileNamesRead = [] {
+    std::array<std::string_view, dataFiles.size()> names{};
+    for (std::size_t i = 0; i < dataFiles.size(); ++i)
+        names[i] = dataFiles[i].nameRead;
+    return names;
+}();
 
-private:
-    std::bitset<dataFileNames.size()> loaded_;
-};
+namespace detail {
+constexpr bool tableInEnumOrder() {
+    for (std::size_t i = 0; i < dataFiles.size(); ++i)
+        if (static_cast<std::size_t>(dataFiles[i].file) != i)
+            return false;
+    return true;
+}
+static_assert(tableInEnumOrder());
+} // namespace detail
 
 } // namespace vimtally
