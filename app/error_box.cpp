@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -54,7 +55,16 @@ void appendToLog(const std::string& path, const std::string& text) {
     ::close(fd);
 }
 
+bool& boxesGone() {
+    static bool gone = false;
+    return gone;
+}
+
 } // namespace
+
+void writeErrorsInsteadOfBoxes() {
+    boxesGone() = true;
+}
 
 void setErrorBoxHandler(ErrorBoxHandler replacement) {
     handler() = std::move(replacement);
@@ -70,6 +80,10 @@ void showErrorBox(std::string_view message) {
         appendToLog(environment().logPath, text);
     if (environment().noBox)
         return;
+    if (boxesGone()) {
+        std::fprintf(stderr, "Vimtally: %s\n", text.c_str());
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Vimtally"), displayText(text),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();

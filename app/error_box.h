@@ -12,6 +12,10 @@ namespace vimtally {
 // a full stop added by the usual rule. Tests replace the box with a recorder of the text shown.
 void showErrorBox(std::string_view message);
 
+// Once the display is gone no box can open: from then on the text goes to standard error (and the
+// error log) instead.
+void writeErrorsInsteadOfBoxes();
+
 using ErrorBoxHandler = std::function<void(const std::string& shownText)>;
 void setErrorBoxHandler(ErrorBoxHandler handler); // an empty handler restores the real box
 

@@ -1,8 +1,12 @@
 #include "app/clock.h"
+#include "app/error_box.h"
+#include "app/lost_display.h"
 #include "app/main_window.h"
 #include "app/quit_after_first_frame.h"
 #include "app/quit_signals.h"
 #include "app/window_style.h"
+#include "record/messages.h"
+#include "storage/folder_lock.h"
 #include "ui/status/fonts.h"
 
 #include <QApplication>
@@ -27,10 +31,18 @@ int main(int argc, char** argv) {
     vimtally::windowStyle();
     vimtally::QuitOnSignals quitOnSignals;
 
+    // One copy a data folder: a second would write back the week the first had read.
+    const vimtally::FolderLock folderLock = vimtally::FolderLock::tryAcquire(".");
+    if (folderLock.busy()) {
+        vimtally::showErrorBox(vimtally::messages::alreadyOpenInFolder);
+        return 1;
+    }
+
     const vimtally::Clock clock;
     int status = 0;
     {
         vimtally::MainWindow window(clock); // builds the controls and runs the start-up
+        const vimtally::SaveOnLostDisplay saveOnLostDisplay([&window] { window.saveWeek(); });
         quitOnSignals.setWindow(&window);
         if (vimtally::QuitAfterFirstFrame::requested())
             new vimtally::QuitAfterFirstFrame(&window);

@@ -34,6 +34,12 @@ MainWindow::MainWindow(const Clock& clock, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    saveWeek();
+}
+
+void MainWindow::saveWeek() {
+    if (std::exchange(savedWeek_, true))
+        return;
     guarded([this] { shutDown(); });
 }
 

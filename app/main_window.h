@@ -3,10 +3,14 @@
 #include "app/loaded_files.h"
 #include "record/sheet.h"
 #include "record/text_lines.h"
+#include "storage/file_origin.h"
+#include "storage/outside_change.h"
 
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class QTabWidget;
 class QTimer;
@@ -34,6 +38,9 @@ public:
 
     // The window's client size as designed (the page control above the status bar).
     static constexpr QSize clientSize{1169, 653};
+
+    // Runs the shut-down, which writes the week to its files, once: here, or when the window goes.
+    void saveWeek();
 
     // Read access for the window's tests.
     bool isArmed(const Category& category) const;
@@ -63,8 +70,9 @@ private:
     void showFirstTime();
     void shutDown();
     void load(DataFile file);
-    void save(DataFile file);
+    void save(DataFile file, std::chrono::local_seconds now, std::vector<OutsideChange>& changes);
     void loadRunningTotal();
+    void tellOutsideChanges(const std::vector<OutsideChange>& changes);
     void sortAndTitle(const Category& category);
     void applyStartupColours();
     void recentreMainPage();
@@ -102,6 +110,10 @@ private:
     // The running total file's lines: the first is the total, the others go back unchanged.
     TextLines runningTotalLines_;
     LoadedFiles loaded_;
+    // What start-up read of each file: a save goes back to that very file, and finds out whether
+    // another program changed it meanwhile.
+    std::array<std::optional<FileOrigin>, dataFiles.size()> origins_;
+    bool savedWeek_ = false;
     bool shownBefore_ = false;
 
     QTabWidget* pageControl_ = nullptr;

@@ -1,10 +1,13 @@
 #include "app/clock.h"
+#include "app/error_box.h"
 #include "app/line_sorter.h"
 #include "app/main_window.h"
 #include "app/window_style.h"
 #include "record/integer_text.h"
+#include "record/messages.h"
 #include "record/score.h"
 #include "record/sheet_rules.h"
+#include "storage/backup_folder.h"
 #include "storage/file_io.h"
 #include "storage/grid_file.h"
 #include "ui/pages/configure_page.h"
@@ -38,6 +41,12 @@ std::string nameRead(DataFile file) {
 
 std::string nameWritten(DataFile file) {
     return std::string(namesOf(file).nameWritten);
+}
+
+const Category& itemsOf(DataFile file) {
+    if (file == DataFile::HealthItems)
+        return healthyFood;
+    return file == DataFile::IndulgeItems ? indulgences : exercises;
 }
 
 } // namespace
@@ -87,32 +96,38 @@ void MainWindow::startUp() {
 
 void MainWindow::load(DataFile file) {
     const std::string name = nameRead(file);
+    std::optional<FileOrigin>& origin = origins_[static_cast<std::size_t>(file)];
     switch (file) {
     case DataFile::IndulgeSheet:
-        loadGrid(indulgeSheet_, name);
+        origin = loadGrid(indulgeSheet_, name);
         break;
     case DataFile::HealthSheet:
-        loadGrid(healthSheet_, name);
+        origin = loadGrid(healthSheet_, name);
         break;
     case DataFile::ExerciseSheet:
-        loadGrid(exerciseSheet_, name);
+        origin = loadGrid(exerciseSheet_, name);
         break;
     case DataFile::ExerciseItems:
-        configurePage_->setItemLines(exercises, readTextLines(name));
-        break;
-    case DataFile::RunningTotal:
-        runningTotalLines_ = readTextLines(name);
-        loadRunningTotal();
-        break;
     case DataFile::HealthItems:
-        configurePage_->setItemLines(healthyFood, readTextLines(name));
+    case DataFile::IndulgeItems: {
+        DataFileLines read = readDataLines(name);
+        configurePage_->setItemLines(itemsOf(file), std::move(read.text));
+        origin = std::move(read.origin);
         break;
-    case DataFile::IndulgeItems:
-        configurePage_->setItemLines(indulgences, readTextLines(name));
+    }
+    case DataFile::RunningTotal: {
+        DataFileLines read = readDataLines(name);
+        runningTotalLines_ = std::move(read.text);
+        loadRunningTotal();
+        origin = std::move(read.origin);
         break;
-    case DataFile::WeeklyTotals:
-        weeklyTotals_->setEntries(readTextLines(name).lines);
+    }
+    case DataFile::WeeklyTotals: {
+        DataFileLines read = readDataLines(name);
+        weeklyTotals_->setEntries(std::move(read.text.lines));
+        origin = std::move(read.origin);
         break;
+    }
     }
     loaded_.markLoaded(file);
 }
@@ -165,30 +180,48 @@ void MainWindow::showFirstTime() {
 }
 
 void MainWindow::shutDown() {
-    // The order matters to users' files: a write that fails ends the shut-down there, and the
-    // files after it keep what they held.
-    for (DataFile file : {DataFile::WeeklyTotals, DataFile::HealthItems, DataFile::IndulgeItems,
-                          DataFile::ExerciseItems, DataFile::RunningTotal, DataFile::HealthSheet,
-                          DataFile::IndulgeSheet, DataFile::ExerciseSheet})
-        save(file);
+    const std::chrono::local_seconds now = localSeconds(clock_.now());
+    // The day's first close keeps the files as they were; a backup that cannot be made never
+    // stops the save.
+    backUpDataFiles(now);
+    std::vector<OutsideChange> changes;
+    try {
+        // The order matters to users' files: a write that fails ends the shut-down there, and
+        // the files after it keep what they held.
+        for (DataFile file :
+             {DataFile::WeeklyTotals, DataFile::HealthItems, DataFile::IndulgeItems,
+              DataFile::ExerciseItems, DataFile::RunningTotal, DataFile::HealthSheet,
+              DataFile::IndulgeSheet, DataFile::ExerciseSheet})
+            save(file, now, changes);
+    } catch (...) {
+        tellOutsideChanges(changes);
+        throw;
+    }
+    tellOutsideChanges(changes);
 }
 
-void MainWindow::save(DataFile file) {
+void MainWindow::save(DataFile file, std::chrono::local_seconds now,
+                      std::vector<OutsideChange>& changes) {
     if (!loaded_.mayWrite(file))
         return;
     const std::string name = nameWritten(file);
+    const std::optional<FileOrigin>& origin = origins_[static_cast<std::size_t>(file)];
+    if (origin) {
+        if (std::optional<OutsideChange> change = checkOutsideChange(*origin, name, now)) {
+            changes.push_back(*change);
+            // Another program's version that could not be kept is not written over.
+            if (change->change != FileChange::Gone && change->keptAs.empty())
+                return;
+        }
+    }
     switch (file) {
     case DataFile::WeeklyTotals:
-        writeListFile(name, weeklyTotals_->totals().entries);
+        writeListFile(name, weeklyTotals_->totals().entries, origin);
         break;
     case DataFile::HealthItems:
-        writeEditorFile(name, configurePage_->itemLines(healthyFood));
-        break;
     case DataFile::IndulgeItems:
-        writeEditorFile(name, configurePage_->itemLines(indulgences));
-        break;
     case DataFile::ExerciseItems:
-        writeEditorFile(name, configurePage_->itemLines(exercises));
+        writeEditorFile(name, configurePage_->itemLines(itemsOf(file)), origin);
         break;
     case DataFile::RunningTotal: {
         // The first line becomes the total; the other lines go back as they were read.
@@ -198,19 +231,29 @@ void MainWindow::save(DataFile file) {
             lines.lines.push_back(total);
         else
             lines.lines.front() = total;
-        writeEditorFile(name, lines);
+        writeEditorFile(name, lines, origin);
         break;
     }
     case DataFile::HealthSheet:
-        saveGrid(healthSheet_, name);
+        saveGrid(healthSheet_, name, origin);
         break;
     case DataFile::IndulgeSheet:
-        saveGrid(indulgeSheet_, name);
+        saveGrid(indulgeSheet_, name, origin);
         break;
     case DataFile::ExerciseSheet:
-        saveGrid(exerciseSheet_, name);
+        saveGrid(exerciseSheet_, name, origin);
         break;
     }
+}
+
+// One box for every file another program changed while the window was open.
+void MainWindow::tellOutsideChanges(const std::vector<OutsideChange>& changes) {
+    if (changes.empty())
+        return;
+    std::string text;
+    for (const OutsideChange& change : changes)
+        text += (text.empty() ? "" : ".\n") + describe(change);
+    showErrorBox(text);
 }
 
 } // namespace vimtally

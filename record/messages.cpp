@@ -55,9 +55,11 @@ std::string changedOutsideKept(std::string_view fileName, std::string_view keptA
 
 std::string changedOutsideNotKept(std::string_view fileName, std::string_view problem) {
     return std::string(fileName) +
-           " was changed by another program while Vimtally was open; that version could not be "
-           "kept (" +
-           std::string(problem) + ")";
+           " was changed by another program while Vimtally was open, and that version could not "
+           "be kept (" +
+           std::string(problem) +
+           "), so it is left as it is and this session's changes to it "
+           "are not saved";
 }
 
 std::string removedOutside(std::string_view fileName) {

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace vimtally {
@@ -183,17 +184,46 @@ bool makeDayFolder(const std::string& day, std::span<const std::string_view> nam
     return true;
 }
 
-// Hard links to every regular data file of the data folder.
-void linkDataFiles(const std::string& folder, std::span<const std::string_view> names,
-                   std::vector<std::string>& problems) {
+// The regular data files of the data folder (every entry matching a name).
+std::vector<std::string> dataEntries(std::span<const std::string_view> names) {
+    std::vector<std::string> found;
     for (const std::string& entry : entriesOf(".")) {
         const bool wanted = std::any_of(names.begin(), names.end(), [&entry](std::string_view n) {
             return equalsIgnoringAsciiCase(entry, n);
         });
         struct stat st;
         // A FIFO or a device in a data file's place is left alone; a link is kept as its file.
-        if (!wanted || ::stat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
+        if (wanted && ::stat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            found.push_back(entry);
+    }
+    return found;
+}
+
+// Links keep the old files' blocks until the backup goes, so the save that follows needs room
+// for its new files beside them. Without that room (and a margin) no backup is kept, rather
+// than a backup making the save fail.
+bool roomToKeep(std::span<const std::string_view> names, std::string& problem) {
+    constexpr std::uint64_t margin = 1024 * 1024;
+    std::uint64_t kept = 0;
+    for (const std::string& entry : dataEntries(names)) {
+        struct stat st;
+        if (::stat(entry.c_str(), &st) == 0)
+            kept += static_cast<std::uint64_t>(st.st_size);
+    }
+    struct statvfs disk;
+    if (::statvfs(".", &disk) != 0)
+        return true; // nothing known: links cost nothing the save would miss
+    const std::uint64_t free = std::uint64_t{disk.f_bavail} * disk.f_frsize;
+    if (free >= kept + margin)
+        return true;
+    problem = "Too little free space to keep a backup today";
+    return false;
+}
+
+// Hard links to every regular data file of the data folder.
+void linkDataFiles(const std::string& folder, std::span<const std::string_view> names,
+                   std::vector<std::string>& problems) {
+    for (const std::string& entry : dataEntries(names)) {
         const std::string link = folder + "/" + entry;
         if (::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, link.c_str(), AT_SYMLINK_FOLLOW) != 0)
             problems.push_back(problemWith("Cannot keep a backup of " + entry, errno));
@@ -286,6 +316,8 @@ BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
             outcome.folder = day; // kept on an earlier shut-down today
         else
             outcome.problems.push_back(day + " was not made by Vimtally; no backup is kept today");
+    } else if (!roomToKeep(names, problem)) {
+        outcome.problems.push_back(problem);
     } else {
         const auto fill = [&](const std::string& folder) {
             linkDataFiles(folder, names, outcome.problems);

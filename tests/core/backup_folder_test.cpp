@@ -1,3 +1,4 @@
+#include "privileges.h"
 #include "storage/backup_folder.h"
 #include "storage/file_io.h"
 #include "storage/file_names.h"
@@ -124,6 +125,26 @@ TEST_F(Backups, ABackupThatCannotBeMadeIsOnlyReported) {
               std::vector<std::string>{
                   "vimtally-backups/2024-05-06 was not made by Vimtally; no backup is kept today"});
     EXPECT_EQ(entriesIn("vimtally-backups/2024-05-06"), Names{});
+}
+
+// Links keep the old files' blocks: on a nearly full disk they would make the save that follows
+// fail, so no backup is kept there and the save goes ahead.
+TEST_F(Backups, NoBackupWhereItWouldLeaveTheSaveNoRoom) {
+    REQUIRE_CAPABILITY(::geteuid() == 0, "root, to mount a tmpfs");
+    ASSERT_TRUE(std::filesystem::create_directory("disk"));
+    const ScopedTmpfs disk("disk", "size=512k");
+    REQUIRE_CAPABILITY(disk.mounted(), "a tmpfs mount");
+    ASSERT_EQ(::chdir("disk"), 0);
+    const std::string week(150 * 1024, 'w');
+    writeFile("mem1.txt", week);
+
+    const vimtally::BackupOutcome outcome = vimtally::backUpDataFiles(monday + 9h);
+    EXPECT_EQ(outcome.folder, "");
+    EXPECT_EQ(outcome.problems,
+              std::vector<std::string>{"Too little free space to keep a backup today"});
+    vimtally::replaceFileContents("mem1.txt", week + week);
+    EXPECT_EQ(vimtally::readFileBytes("mem1.txt").size(), 2 * week.size());
+    ASSERT_EQ(::chdir(".."), 0);
 }
 
 // Written in place (a folder without write bits), the file would change its backup link with it.
