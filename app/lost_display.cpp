@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 namespace vimtally {
@@ -19,7 +20,12 @@ std::function<void()>& pendingSave() {
 
 QtMessageHandler previousHandler = nullptr;
 
+// The platform may report the lost display on two threads at once, each about to end the program:
+// the second waits here until the first has saved.
+std::mutex saving;
+
 void saveNow() {
+    const std::lock_guard<std::mutex> one(saving);
     if (auto save = std::exchange(pendingSave(), nullptr)) {
         writeErrorsInsteadOfBoxes();
         save();
