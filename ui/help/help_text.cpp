@@ -42,8 +42,8 @@ const char* const usageLines[] = {
     "To empty the list, right-click it and choose Weekly Totals List Clear.",
     "The running total adds up the weekly totals as they come in;",
     "you might reward yourself when it reaches a target score.",
-    "As with any program that keeps your own input, back up the",
-    "program's folder each time you use it.",
+    "Each day, the first close keeps your files as they were in",
+    "the vimtally-backups folder beside them, for 30 days.",
     "We hope that Vimtally works well for you.",
 };
 
