@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace vimtally;
 using namespace vimtally::testing;
@@ -224,9 +225,14 @@ void LayoutTest::helpPageRestartsTheTextEachVisit() {
 void LayoutTest::clockWritesDateAndTimeEachSecond() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    MainWindow& window = fixture.start();
+    // Not shown yet, so no event has been handled: however long the start-up took, the clock
+    // cannot have ticked.
+    MainWindow& window = fixture.start(QDate(2026, 12, 16), false);
     const StatusBar* bar = control<StatusBar>(window, "stat");
     QCOMPARE(bar->panelText(1), QString());
+    QCOMPARE(bar->panelText(2), QString());
+    QCOMPARE(control<QTimer>(window, "Timer1")->interval(), 1000);
+    window.show();
     QTRY_VERIFY_WITH_TIMEOUT(!bar->panelText(2).isEmpty(), 3000);
     QVERIFY(bar->panelText(1).startsWith(QStringLiteral("   ")));
     QVERIFY(bar->panelText(1).contains(QStringLiteral("16")));

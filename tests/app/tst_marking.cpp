@@ -30,6 +30,7 @@ class MarkingTest : public QObject {
 
 private slots:
     void oneArmingGivesOneMark();
+    void armingBelongsToItsSheetAndSurvivesPageChanges_data();
     void armingBelongsToItsSheetAndSurvivesPageChanges();
     void armButtonLeavesTheKeyboardWithTheSheet();
     void ctrlTabTurnsThePageFromAnyControl_data();
@@ -60,23 +61,50 @@ void MarkingTest::oneArmingGivesOneMark() {
     QCOMPARE(readOut->text(), QStringLiteral("Column 4,Row 6"));
 }
 
+// Each sheet has its own arm flag: arming one and pressing any sheet marks only when it is the
+// same sheet, and an armed sheet stays armed while the user visits the others.
+void MarkingTest::armingBelongsToItsSheetAndSurvivesPageChanges_data() {
+    QTest::addColumn<int>("armed");
+    QTest::addColumn<int>("pressed");
+    const char* names[] = {"Healthy Food", "Indulgences", "Exercises"};
+    for (int armed = 0; armed < 3; ++armed)
+        for (int pressed = 0; pressed < 3; ++pressed)
+            QTest::addRow("%s armed, %s pressed", names[armed], names[pressed]) << armed << pressed;
+}
+
 void MarkingTest::armingBelongsToItsSheetAndSurvivesPageChanges() {
+    QFETCH(int, armed);
+    QFETCH(int, pressed);
+    struct SheetNames {
+        const Category* category;
+        const char* sheet;
+        const char* armButton;
+        const char* readOut;
+    };
+    const SheetNames sheets[] = {{&healthyFood, "Health", "Hbutton", "locate"},
+                                 {&indulgences, "indulge", "indbutton", "locatea"},
+                                 {&exercises, "exergrid", "exerbutton", "locateb"}};
     WindowFixture fixture;
     fixture.writeStandardFiles();
     MainWindow& window = fixture.start();
-    control<QTabWidget>(window, "Tabber")->setCurrentIndex(1);
-    QTest::mouseClick(control<ColorButton>(window, "Hbutton"), Qt::LeftButton);
+    auto* pages = control<QTabWidget>(window, "Tabber");
+    pages->setCurrentIndex(armed + 1);
+    QTest::mouseClick(control<ColorButton>(window, sheets[armed].armButton), Qt::LeftButton);
 
-    control<QTabWidget>(window, "Tabber")->setCurrentIndex(2);
-    pressCell(control<SheetWidget>(window, "indulge"), {1, 1});
-    QCOMPARE(control<SheetWidget>(window, "indulge")->sheet().cell(1, 1), std::string(" "));
-    QCOMPARE(control<QLabel>(window, "locatea")->text(), QStringLiteral("Column 2,Row 2"));
-    QVERIFY(window.isArmed(healthyFood));
+    pages->setCurrentIndex(pressed + 1);
+    auto* grid = control<SheetWidget>(window, sheets[pressed].sheet);
+    pressCell(grid, {1, 1});
+    QCOMPARE(grid->sheet().cell(1, 1), std::string(armed == pressed ? "Y" : " "));
+    QCOMPARE(control<QLabel>(window, sheets[pressed].readOut)->text(),
+             QStringLiteral("Column 2,Row 2"));
+    for (int sheet = 0; sheet < 3; ++sheet)
+        QCOMPARE(window.isArmed(*sheets[sheet].category), sheet == armed && armed != pressed);
 
-    control<QTabWidget>(window, "Tabber")->setCurrentIndex(1);
-    pressCell(control<SheetWidget>(window, "Health"), {1, 1});
-    QCOMPARE(control<SheetWidget>(window, "Health")->sheet().cell(1, 1), std::string("Y"));
-    QVERIFY(control<QLabel>(window, "locate")->text() == QStringLiteral("Column 2,Row 2"));
+    // Back on the armed sheet's page, the next press marks there only if it is still armed.
+    pages->setCurrentIndex(armed + 1);
+    auto* armedGrid = control<SheetWidget>(window, sheets[armed].sheet);
+    pressCell(armedGrid, {2, 2});
+    QCOMPARE(armedGrid->sheet().cell(2, 2), std::string(armed != pressed ? "Y" : " "));
 }
 
 void MarkingTest::armButtonLeavesTheKeyboardWithTheSheet() {

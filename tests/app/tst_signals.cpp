@@ -5,6 +5,15 @@
 #include <QTest>
 #include <csignal>
 
+namespace {
+
+QByteArray errorLog(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
 // The session ending (SIGTERM, SIGHUP) or Ctrl+C (SIGINT) closes the window in order, so every
 // file is written as on a normal close.
 class SignalsTest : public QObject {
@@ -25,15 +34,19 @@ void SignalsTest::signalClosesInOrder_data() {
 void SignalsTest::signalClosesInOrder() {
     QFETCH(int, signalNumber);
     QTemporaryDir dir;
+    QTemporaryDir logDir;
+    const QString log = logDir.filePath(QStringLiteral("errors.log"));
     QProcess program;
     program.setWorkingDirectory(dir.path());
     QStringList environment = QProcess::systemEnvironment();
-    environment << "QT_QPA_PLATFORM=offscreen";
+    environment << "QT_QPA_PLATFORM=offscreen"
+                << "VIMTALLY_ERROR_LOG=" + log;
     program.setEnvironment(environment);
     program.start(QStringLiteral(VIMTALLY_EXECUTABLE), {});
     QVERIFY(program.waitForStarted());
     // A first start finds no files; the error box it shows must not hold the close up either.
-    QTest::qWait(1500);
+    // Its text reaches the log just before the box opens, when the handlers are long in place.
+    QTRY_COMPARE_WITH_TIMEOUT(errorLog(log), QByteArray("Cannot open file indsave.txt.\n"), 30000);
     QCOMPARE(program.state(), QProcess::Running);
 
     ::kill(static_cast<pid_t>(program.processId()), signalNumber);

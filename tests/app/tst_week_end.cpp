@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QTabWidget>
 
 using namespace vimtally;
 using namespace vimtally::testing;
@@ -59,6 +60,8 @@ private slots:
     void clearEmptiesListAndTotal();
     void calculateEnabledAgainAddsTheSameWeekTwice();
     void altCCalculatesFromAnyPage();
+    void calculateBringsTheLastWeekIntoView_data();
+    void calculateBringsTheLastWeekIntoView();
     void aWholeWeekIsWrittenAtExit();
     void fullListEndsCalculateBeforeTheWeekIsAdded();
 };
@@ -286,6 +289,33 @@ void WeekEndTest::fullListEndsCalculateBeforeTheWeekIsAdded() {
     QCOMPARE(window.weeklyTotals().totals().runningTotal, 400);
     QVERIFY(control<ColorButton>(window, "totalise")->isEnabled());
     QVERIFY(!control<ColorButton>(window, "erase1")->isEnabled());
+}
+
+// Every Calculate scrolls the list to its last entry, whether or not it added a week.
+void WeekEndTest::calculateBringsTheLastWeekIntoView_data() {
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("a week added") << true;
+    QTest::newRow("nothing added") << false;
+}
+
+void WeekEndTest::calculateBringsTheLastWeekIntoView() {
+    QFETCH(bool, marked);
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    fixture.writeFile("cfig.vtz", QByteArray("000100\r\n").repeated(40));
+    MainWindow& window = fixture.start(QDate(2026, 12, 20));
+    control<QTabWidget>(window, "Tabber")->setCurrentIndex(4);
+    QListView* keeper = control<QListView>(window, "keeper");
+    keeper->scrollToTop();
+    if (marked)
+        sheetOf(window, "Health").setCell(1, 1, "Y");
+
+    click(control<ColorButton>(window, "totalise"));
+    const QAbstractItemModel* model = keeper->model();
+    const QRect last = keeper->visualRect(model->index(model->rowCount() - 1, 0));
+    QVERIFY(keeper->viewport()->rect().contains(last));
+    QVERIFY(!keeper->viewport()->rect().intersects(keeper->visualRect(model->index(0, 0))));
+    QCOMPARE(model->rowCount(), marked ? 41 : 40);
 }
 
 QTEST_MAIN(WeekEndTest)
