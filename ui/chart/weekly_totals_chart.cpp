@@ -4,7 +4,6 @@
 #include "record/score.h"
 #include "ui/pages/design.h"
 
-#include <QAbstractItemModel>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPainter>
