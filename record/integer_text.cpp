@@ -3,8 +3,6 @@
 #include "record/error.h"
 #include "record/messages.h"
 
-#include <optional>
-
 namespace vimtally {
 
 namespace {
@@ -54,7 +52,9 @@ std::optional<std::int32_t> readDecimal(std::string_view text) {
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-std::optional<std::int32_t> parse(std::string_view text) {
+} // namespace
+
+std::optional<std::int32_t> tryReadInteger(std::string_view text) {
     const auto start = text.find_first_not_of(' ');
     if (start == std::string_view::npos)
         return std::nullopt;
@@ -66,10 +66,8 @@ std::optional<std::int32_t> parse(std::string_view text) {
     return readDecimal(rest);
 }
 
-} // namespace
-
 std::int32_t readInteger(std::string_view text) {
-    if (const auto value = parse(text))
+    if (const auto value = tryReadInteger(text))
         return *value;
     throw Error(messages::notAValidInteger(text));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -16,6 +17,7 @@ class ReadIntegerAccepts : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(ReadIntegerAccepts, Value) {
     EXPECT_EQ(vimtally::readInteger(GetParam().text), GetParam().value);
+    EXPECT_EQ(vimtally::tryReadInteger(GetParam().text), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -37,6 +39,7 @@ TEST_P(ReadIntegerRejects, QuotingTheWholeText) {
     const std::string text = GetParam();
     EXPECT_EQ(errorOf([&] { vimtally::readInteger(text); }),
               "'" + text + "' is not a valid integer value");
+    EXPECT_EQ(vimtally::tryReadInteger(text), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ReadIntegerRejects,
