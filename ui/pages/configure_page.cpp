@@ -1,6 +1,7 @@
 #include "ui/pages/configure_page.h"
 
 #include "record/sheet_rules.h"
+#include "ui/chart/weekly_totals_chart.h"
 #include "ui/controls/outlined_label.h"
 #include "ui/controls/rect_shape.h"
 #include "ui/line_editor.h"
@@ -80,6 +81,11 @@ ConfigurePage::ConfigurePage(QWidget* parent) : QWidget(parent) {
     });
     connect(clearWeeklyTotals_, &QAction::triggered, this, &ConfigurePage::clearWeeklyTotalsChosen);
 
+    // Beyond the design: the weeks at a glance, in the free place below the running total.
+    weeklyTotalsChart_ = new WeeklyTotalsChart(this);
+    weeklyTotalsChart_->setObjectName(QStringLiteral("weeklyTotalsChart"));
+    weeklyTotalsChart_->setGeometry(936, 440, 218, 120);
+
     QWidget::setTabOrder(healthItems_, indulgeItems_);
     QWidget::setTabOrder(indulgeItems_, exerciseItems_);
     QWidget::setTabOrder(exerciseItems_, weeklyTotalsList_);
@@ -110,6 +116,7 @@ void ConfigurePage::placeRunningTotal(std::int32_t total) {
 void ConfigurePage::setWeeklyTotalsModel(WeeklyTotalsModel* model) {
     model->setRowHeight(30);
     weeklyTotalsList_->setModel(model);
+    weeklyTotalsChart_->setModel(model);
 }
 
 int ConfigurePage::selectedWeek() const {

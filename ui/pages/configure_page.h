@@ -14,6 +14,7 @@ namespace vimtally {
 class LineEditor;
 class OutlinedLabel;
 class RectShape;
+class WeeklyTotalsChart;
 class WeeklyTotalsModel;
 struct Category;
 
@@ -64,6 +65,7 @@ private:
     QListView* weeklyTotalsList_;
     QMenu* weeklyTotalsMenu_;
     QAction* clearWeeklyTotals_;
+    WeeklyTotalsChart* weeklyTotalsChart_;
 };
 
 } // namespace vimtally
