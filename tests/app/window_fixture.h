@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/error_box.h"
 #include "app/main_window.h"
+#include "ui/pages/lazy_page.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,14 @@
 namespace vimtally::testing {
 
 // A control of the window by its design name, which every control carries as its object name.
+// Pages nobody opened have no controls yet: they are built first, as opening them would.
 template <class Control> Control* control(const QObject& window, const char* designName) {
     auto* found = window.findChild<Control*>(QLatin1String(designName));
+    if (!found) {
+        for (LazyPage* page : window.findChildren<LazyPage*>())
+            page->ensureBuilt();
+        found = window.findChild<Control*>(QLatin1String(designName));
+    }
     if (!found)
         qFatal("The window has no control named %s of the type asked for", designName);
     return found;

@@ -41,20 +41,28 @@ void setBackground(QWidget* control, const QColor& colour) {
 
 } // namespace
 
-ConfigurePage::ConfigurePage(QWidget* parent) : QWidget(parent) {
+ConfigurePage::ConfigurePage(QWidget* parent) : LazyPage(parent) {
     setObjectName(QStringLiteral("TabSheet4"));
+}
+
+void ConfigurePage::build() {
     background_ = pageBackground(this, "sh4", design::fuchsia);
     totalPanelShadow_ = filledBox(this, "Shape5", {944, 128, 210, 306}, design::black);
     totalPanel_ = filledBox(this, "Shape6", {936, 136, 209, 290}, design::white);
 
     runningTotalDisplay_ =
         totalLabel(this, "runcap", QStringLiteral("000000"), {970, 309, 167, 52});
+    runningTotalDisplay_->setText(runningTotalText_);
+    runningTotalDisplay_->move(runningTotalLeft_, runningTotalDisplay_->y());
     runningCaption_ = totalLabel(this, "title2", QStringLiteral("Running"), {964, 189, 161, 52});
     totalCaption_ = totalLabel(this, "title3", QStringLiteral("  Total"), {968, 245, 161, 52});
 
-    healthItems_ = itemEditor(this, "Memhealth", 8);
-    indulgeItems_ = itemEditor(this, "Memindulge", 272);
-    exerciseItems_ = itemEditor(this, "Memexercise", 536);
+    const char* editorNames[] = {"Memhealth", "Memindulge", "Memexercise"};
+    for (std::size_t i = 0; i < itemEditors_.size(); ++i) {
+        itemEditors_[i] = itemEditor(this, editorNames[i], 8 + 264 * static_cast<int>(i));
+        itemEditors_[i]->setTextLines(std::move(itemLines_[i]));
+        itemLines_[i] = {};
+    }
 
     weeklyTotalsList_ = new QListView(this);
     weeklyTotalsList_->setObjectName(QStringLiteral("keeper"));
@@ -86,59 +94,102 @@ ConfigurePage::ConfigurePage(QWidget* parent) : QWidget(parent) {
     weeklyTotalsChart_->setObjectName(QStringLiteral("weeklyTotalsChart"));
     weeklyTotalsChart_->setGeometry(936, 440, 218, 120);
 
-    QWidget::setTabOrder(healthItems_, indulgeItems_);
-    QWidget::setTabOrder(indulgeItems_, exerciseItems_);
-    QWidget::setTabOrder(exerciseItems_, weeklyTotalsList_);
+    if (weeklyTotals_) {
+        weeklyTotalsList_->setModel(weeklyTotals_);
+        weeklyTotalsChart_->setModel(weeklyTotals_);
+    }
+
+    QWidget::setTabOrder(itemEditors_[0], itemEditors_[1]);
+    QWidget::setTabOrder(itemEditors_[1], itemEditors_[2]);
+    QWidget::setTabOrder(itemEditors_[2], weeklyTotalsList_);
+    if (startupColours_)
+        styleForStartup();
 }
 
-LineEditor* ConfigurePage::itemList(const Category& category) const {
+std::size_t ConfigurePage::indexOf(const Category& category) {
     if (&category == &healthyFood)
-        return healthItems_;
-    return &category == &indulgences ? indulgeItems_ : exerciseItems_;
+        return 0;
+    return &category == &indulgences ? 1 : 2;
 }
 
 void ConfigurePage::setItemLines(const Category& category, TextLines lines) {
-    itemList(category)->setTextLines(std::move(lines));
+    const std::size_t i = indexOf(category);
+    if (itemEditors_[i])
+        itemEditors_[i]->setTextLines(std::move(lines));
+    else
+        itemLines_[i] = std::move(lines);
 }
 
 TextLines ConfigurePage::itemLines(const Category& category) const {
-    return itemList(category)->textLines();
+    const std::size_t i = indexOf(category);
+    return itemEditors_[i] ? itemEditors_[i]->textLines() : itemLines_[i];
 }
 
 void ConfigurePage::showRunningTotal(const QString& scoreText) {
-    runningTotalDisplay_->setText(scoreText);
+    runningTotalText_ = scoreText;
+    if (runningTotalDisplay_)
+        runningTotalDisplay_->setText(scoreText);
 }
 
 void ConfigurePage::placeRunningTotal(std::int32_t total) {
-    runningTotalDisplay_->move(total < 1000000 ? 970 : 961, runningTotalDisplay_->y());
+    runningTotalLeft_ = total < 1000000 ? 970 : 961;
+    if (runningTotalDisplay_)
+        runningTotalDisplay_->move(runningTotalLeft_, runningTotalDisplay_->y());
 }
 
 void ConfigurePage::setWeeklyTotalsModel(WeeklyTotalsModel* model) {
     model->setRowHeight(30);
-    weeklyTotalsList_->setModel(model);
-    weeklyTotalsChart_->setModel(model);
+    weeklyTotals_ = model;
+    if (weeklyTotalsList_) {
+        weeklyTotalsList_->setModel(model);
+        weeklyTotalsChart_->setModel(model);
+    }
 }
 
 int ConfigurePage::selectedWeek() const {
+    if (!weeklyTotalsList_)
+        return -1;
     const QModelIndexList selected = weeklyTotalsList_->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 void ConfigurePage::clearWeekSelection() {
-    weeklyTotalsList_->selectionModel()->clear();
+    if (weeklyTotalsList_)
+        weeklyTotalsList_->selectionModel()->clear();
 }
 
 void ConfigurePage::scrollToWeek(int row) {
-    weeklyTotalsList_->scrollTo(weeklyTotalsList_->model()->index(row, 0),
+    weekToShow_ = row;
+    // A list not shown yet has no size to scroll in: it opens at that entry.
+    if (weeklyTotalsList_ && weeklyTotalsList_->isVisible())
+        showWeekAsked();
+}
+
+void ConfigurePage::showWeekAsked() {
+    weeklyTotalsList_->scrollTo(weeklyTotalsList_->model()->index(weekToShow_, 0),
                                 QAbstractItemView::PositionAtTop);
+    weekToShow_ = -1;
+}
+
+// The controls are shown and sized by now.
+void ConfigurePage::showEvent(QShowEvent* event) {
+    LazyPage::showEvent(event);
+    if (weekToShow_ >= 0)
+        showWeekAsked();
 }
 
 void ConfigurePage::applyStartupColours() {
+    startupColours_ = true;
+    if (isBuilt())
+        styleForStartup();
+}
+
+void ConfigurePage::styleForStartup() {
     for (OutlinedLabel* caption : {runningCaption_, totalCaption_})
         caption->setFontColor(design::lightColour);
     background_->setFillColor(design::lightColour);
     totalPanel_->setFillColor(design::lightColour);
-    for (LineEditor* items : {healthItems_, indulgeItems_, exerciseItems_})
+    for (LineEditor* items : itemEditors_)
         setBackground(items, design::lightColour);
 }
 

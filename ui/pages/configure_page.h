@@ -1,8 +1,10 @@
 #pragma once
 
 #include "record/text_lines.h"
+#include "ui/pages/lazy_page.h"
 
-#include <QWidget>
+#include <QString>
+#include <array>
 #include <cstdint>
 
 class QAction;
@@ -19,7 +21,7 @@ class WeeklyTotalsModel;
 struct Category;
 
 // The Configure page: the three item lists, the weekly totals list and the running total.
-class ConfigurePage : public QWidget {
+class ConfigurePage : public LazyPage {
     Q_OBJECT
 
 public:
@@ -48,24 +50,34 @@ signals:
     void clearWeeklyTotalsChosen();
 
 protected:
+    void build() override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    LineEditor* itemList(const Category& category) const;
+    static std::size_t indexOf(const Category& category);
+    void styleForStartup();
+    void showWeekAsked();
 
-    RectShape* background_;
-    RectShape* totalPanelShadow_;
-    RectShape* totalPanel_;
-    OutlinedLabel* runningTotalDisplay_;
-    OutlinedLabel* runningCaption_;
-    OutlinedLabel* totalCaption_;
-    LineEditor* healthItems_;
-    LineEditor* indulgeItems_;
-    LineEditor* exerciseItems_;
-    QListView* weeklyTotalsList_;
-    QMenu* weeklyTotalsMenu_;
-    QAction* clearWeeklyTotals_;
-    WeeklyTotalsChart* weeklyTotalsChart_;
+    // Kept until the controls exist, then theirs.
+    std::array<TextLines, 3> itemLines_;
+    QString runningTotalText_ = QStringLiteral("000000");
+    int runningTotalLeft_ = 970;
+    WeeklyTotalsModel* weeklyTotals_ = nullptr;
+    int weekToShow_ = -1;
+    bool startupColours_ = false;
+
+    RectShape* background_ = nullptr;
+    RectShape* totalPanelShadow_ = nullptr;
+    RectShape* totalPanel_ = nullptr;
+    OutlinedLabel* runningTotalDisplay_ = nullptr;
+    OutlinedLabel* runningCaption_ = nullptr;
+    OutlinedLabel* totalCaption_ = nullptr;
+    std::array<LineEditor*, 3> itemEditors_{};
+    QListView* weeklyTotalsList_ = nullptr;
+    QMenu* weeklyTotalsMenu_ = nullptr;
+    QAction* clearWeeklyTotals_ = nullptr;
+    WeeklyTotalsChart* weeklyTotalsChart_ = nullptr;
 };
 
 } // namespace vimtally

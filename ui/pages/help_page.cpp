@@ -9,8 +9,11 @@
 
 namespace vimtally {
 
-HelpPage::HelpPage(QWidget* parent) : QWidget(parent) {
+HelpPage::HelpPage(QWidget* parent) : LazyPage(parent) {
     setObjectName(QStringLiteral("TabSheet5"));
+}
+
+void HelpPage::build() {
     background_ = pageBackground(this, "sh5", design::fuchsia);
     speedPanelShadow_ = filledBox(this, "Shape4", {896, 128, 225, 306}, design::black);
     speedPanel_ = filledBox(this, "spdshape", {880, 136, 233, 290}, design::white);
@@ -38,13 +41,22 @@ HelpPage::HelpPage(QWidget* parent) : QWidget(parent) {
             [this] { helpScroller_->setInterval(speedAdjustor_->position()); });
     // The designed position is accepted while the page is built, like any other.
     speedAdjustor_->requestPosition(10);
+    if (startupColours_)
+        styleForStartup();
 }
 
 void HelpPage::restartHelpText() {
+    ensureBuilt();
     helpScroller_->setAnimate(true);
 }
 
 void HelpPage::applyStartupColours() {
+    startupColours_ = true;
+    if (isBuilt())
+        styleForStartup();
+}
+
+void HelpPage::styleForStartup() {
     background_->setFillColor(design::lightColour);
     speedPanel_->setFillColor(design::lightColour);
     helpScroller_->setBackgroundColor(design::lightColour);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/pages/lazy_page.h"
 
 namespace vimtally {
 
@@ -10,7 +10,7 @@ class ScrollingCredits;
 
 // The Help page: the scrolling usage text and the adjustor that sets its speed (the interval
 // between one-pixel steps: higher is slower).
-class HelpPage : public QWidget {
+class HelpPage : public LazyPage {
     Q_OBJECT
 
 public:
@@ -20,12 +20,18 @@ public:
     void restartHelpText();
     void applyStartupColours();
 
+protected:
+    void build() override;
+
 private:
-    RectShape* background_;
-    RectShape* speedPanelShadow_;
-    RectShape* speedPanel_;
-    ScrollingCredits* helpScroller_;
-    Adjustor* speedAdjustor_;
+    void styleForStartup();
+
+    bool startupColours_ = false;
+    RectShape* background_ = nullptr;
+    RectShape* speedPanelShadow_ = nullptr;
+    RectShape* speedPanel_ = nullptr;
+    ScrollingCredits* helpScroller_ = nullptr;
+    Adjustor* speedAdjustor_ = nullptr;
 };
 
 } // namespace vimtally

@@ -11,8 +11,13 @@
 
 namespace vimtally {
 
-SheetPage::SheetPage(Sheet& sheet, const Design& design, QWidget* parent) : QWidget(parent) {
+SheetPage::SheetPage(Sheet& sheet, const Design& design, QWidget* parent)
+    : LazyPage(parent), sheet_(sheet), design_(design) {
     setObjectName(QLatin1String(design.pageName));
+}
+
+void SheetPage::build() {
+    const Design& design = design_;
     background_ = pageBackground(this, design.backgroundName, design::fuchsia);
     instructionsShadow_ = filledBox(this, design.shadowName, {880, 8, 257, 465}, design::black);
 
@@ -22,7 +27,7 @@ SheetPage::SheetPage(Sheet& sheet, const Design& design, QWidget* parent) : QWid
     readOut_->setFont(design::font(QStringLiteral("Arial Black"), 19));
     readOut_->setAttribute(Qt::WA_TranslucentBackground);
 
-    sheetView_ = new SheetWidget(sheet, this);
+    sheetView_ = new SheetWidget(sheet_, this);
     sheetView_->setObjectName(QLatin1String(design.sheetName));
     sheetView_->setGeometry(2, 0, 839, 473);
     sheetView_->setFont(design::windowFont());
@@ -54,18 +59,29 @@ SheetPage::SheetPage(Sheet& sheet, const Design& design, QWidget* parent) : QWid
     connect(armButton_, &ColorButton::clicked, this, &SheetPage::armClicked);
     connect(sheetView_, &SheetWidget::clicked, this, &SheetPage::sheetClicked);
     connect(sheetView_, &SheetWidget::mouseReleased, this, &SheetPage::sheetReleased);
+    if (startupColours_)
+        styleForStartup();
 }
 
 QColor SheetPage::cellColour() const {
-    return sheetView_->cellColor();
+    if (sheetView_)
+        return sheetView_->cellColor();
+    return startupColours_ ? design::lightColour : design::white;
 }
 
 void SheetPage::showReadOut(const QString& text) {
+    ensureBuilt();
     readOut_->setText(text);
     readOut_->adjustSize();
 }
 
 void SheetPage::applyStartupColours() {
+    startupColours_ = true;
+    if (isBuilt())
+        styleForStartup();
+}
+
+void SheetPage::styleForStartup() {
     background_->setFillColor(design::lightColour);
     QPalette colours = instructions_->palette();
     colours.setColor(QPalette::Base, design::lightColour);

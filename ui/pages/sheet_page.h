@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/pages/lazy_page.h"
+
 #include <QColor>
-#include <QWidget>
 
 class QLabel;
 class QPlainTextEdit;
@@ -16,7 +17,7 @@ class SheetWidget;
 // One of the three sheet pages: the sheet, its arm button, the black panel with the instructions
 // and the read-out of the last cell chosen. The sheet's cells live in the window's record; the
 // page shows them and reports the user's input.
-class SheetPage : public QWidget {
+class SheetPage : public LazyPage {
     Q_OBJECT
 
 public:
@@ -48,13 +49,22 @@ signals:
     // Any mouse button let go over the sheet.
     void sheetReleased();
 
+protected:
+    void build() override;
+
 private:
-    RectShape* background_;
-    RectShape* instructionsShadow_;
-    QLabel* readOut_;
-    SheetWidget* sheetView_;
-    ColorButton* armButton_;
-    QPlainTextEdit* instructions_;
+    void styleForStartup();
+
+    Sheet& sheet_;
+    Design design_;
+    bool startupColours_ = false;
+
+    RectShape* background_ = nullptr;
+    RectShape* instructionsShadow_ = nullptr;
+    QLabel* readOut_ = nullptr;
+    SheetWidget* sheetView_ = nullptr;
+    ColorButton* armButton_ = nullptr;
+    QPlainTextEdit* instructions_ = nullptr;
 };
 
 } // namespace vimtally
