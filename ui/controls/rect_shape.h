@@ -18,12 +18,12 @@ class RectShape : public QWidget {
 public:
     explicit RectShape(QWidget* parent = nullptr);
 
-    QColor fillColor() const { return m_fillColor; }
+    QColor fillColor() const { return fillColor_; }
     void setFillColor(const QColor& color);
-    QColor outlineColor() const { return m_outlineColor; }
+    QColor outlineColor() const { return outlineColor_; }
     void setOutlineColor(const QColor& color);
 
-    bool fillsParent() const { return m_fillsParent; }
+    bool fillsParent() const { return fillsParent_; }
     void setFillsParent(bool fills);
 
     QSize sizeHint() const override;
@@ -42,10 +42,10 @@ private:
     void watchParent();
     void followParent();
 
-    QColor m_fillColor = Qt::white;
-    QColor m_outlineColor = Qt::black;
-    bool m_fillsParent = false;
-    QWidget* m_watchedParent = nullptr;
+    QColor fillColor_ = Qt::white;
+    QColor outlineColor_ = Qt::black;
+    bool fillsParent_ = false;
+    QWidget* watchedParent_ = nullptr;
 };
 
 } // namespace vimtally

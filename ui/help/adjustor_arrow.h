@@ -14,7 +14,7 @@ public:
 
     explicit AdjustorArrow(Direction direction, QWidget* parent = nullptr);
 
-    Direction direction() const { return m_direction; }
+    Direction direction() const { return direction_; }
 
     QSize sizeHint() const override;
 
@@ -36,9 +36,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    Direction m_direction;
-    Qt::MouseButton m_pressedButton = Qt::NoButton;
-    bool m_hovered = false;
+    Direction direction_;
+    Qt::MouseButton pressedButton_ = Qt::NoButton;
+    bool hovered_ = false;
 };
 
 } // namespace vimtally

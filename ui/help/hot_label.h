@@ -18,18 +18,18 @@ class HotLabel : public QWidget {
 public:
     explicit HotLabel(QWidget* parent = nullptr);
 
-    QString url() const { return m_url; }
+    QString url() const { return url_; }
     // While validating, an address with an unknown protocol is refused: failed() is emitted and
     // the old address stays.
     void setUrl(const QString& url);
 
-    QFont highlightFont() const { return m_highlightFont; }
+    QFont highlightFont() const { return highlightFont_; }
     void setHighlightFont(const QFont& font);
 
-    QColor highlightColor() const { return m_highlightColor; }
+    QColor highlightColor() const { return highlightColor_; }
     void setHighlightColor(const QColor& color);
 
-    bool isValidating() const { return m_validating; }
+    bool isValidating() const { return validating_; }
     // Switched off while the window is built; switching it on tests the address held.
     void setValidating(bool validating);
 
@@ -60,12 +60,12 @@ private:
     void reportUnknownProtocol(const QString& url);
     void open();
 
-    QString m_url;
-    QFont m_highlightFont;
-    QColor m_highlightColor{128, 0, 0};
-    bool m_validating = true;
-    bool m_hovered = false;
-    bool m_pressed = false;
+    QString url_;
+    QFont highlightFont_;
+    QColor highlightColor_{128, 0, 0};
+    bool validating_ = true;
+    bool hovered_ = false;
+    bool pressed_ = false;
 };
 
 } // namespace vimtally
