@@ -47,9 +47,8 @@ Adjustor::Adjustor(QWidget* parent)
 }
 
 void Adjustor::setRange(int minimum, int maximum) {
-    if (minimum > maximum || (minimum == minimum_ && maximum == maximum_)) {
+    if (minimum > maximum || (minimum == minimum_ && maximum == maximum_))
         return;
-    }
     minimum_ = minimum;
     maximum_ = maximum;
     position_ = std::clamp(position_, minimum, maximum);
@@ -58,27 +57,24 @@ void Adjustor::setRange(int minimum, int maximum) {
 }
 
 void Adjustor::setSmallAdjustment(int step) {
-    if (step == smallAdjustment_) {
+    if (step == smallAdjustment_)
         return;
-    }
     smallAdjustment_ = step;
     showPosition();
     emit smallAdjustmentChanged(step);
 }
 
 void Adjustor::setBigAdjustment(int step) {
-    if (step == bigAdjustment_) {
+    if (step == bigAdjustment_)
         return;
-    }
     bigAdjustment_ = step;
     showPosition();
     emit bigAdjustmentChanged(step);
 }
 
 bool Adjustor::requestPosition(int position) {
-    if (position < minimum_ || position > maximum_) {
+    if (position < minimum_ || position > maximum_)
         return false;
-    }
     position_ = position;
     showPosition();
     emit adjusted(position);
@@ -86,9 +82,8 @@ bool Adjustor::requestPosition(int position) {
 }
 
 void Adjustor::setWantSpecial(bool want) {
-    if (want == wantSpecial_) {
+    if (want == wantSpecial_)
         return;
-    }
     wantSpecial_ = want;
     emit wantSpecialChanged(want);
 }
@@ -134,11 +129,10 @@ void Adjustor::keyPressEvent(QKeyEvent* event) {
 
 void Adjustor::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
+    if (event->type() == QEvent::PaletteChange)
         colourNumberBox();
-    } else if (event->type() == QEvent::FontChange) {
+    else if (event->type() == QEvent::FontChange)
         layOutParts();
-    }
 }
 
 bool Adjustor::eventFilter(QObject* watched, QEvent* event) {
@@ -146,9 +140,8 @@ bool Adjustor::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             // Tab never reaches keyPressEvent: focus moves before it, so it is stopped here.
-            if (isSpecialKey(key) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            if (isSpecialKey(key) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
                 return true;
-            }
         } else if (event->type() == QEvent::KeyRelease) {
             numberBoxKeyReleased();
         }
@@ -163,9 +156,8 @@ void Adjustor::stepBy(int amount) {
 
 void Adjustor::numberBoxKeyReleased() {
     const QString text = numberBox_->text();
-    if (text.isEmpty()) {
+    if (text.isEmpty())
         return;
-    }
     bool isNumber = false;
     const int typed = text.toInt(&isNumber);
     requestPosition(std::min(isNumber ? typed : minimum_, maximum_));
@@ -200,9 +192,8 @@ void Adjustor::colourNumberBox() {
 }
 
 bool Adjustor::isSpecialKey(const QKeyEvent* event) const {
-    if (!wantSpecial_) {
+    if (!wantSpecial_)
         return false;
-    }
     switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

@@ -21,9 +21,8 @@ void AdjustorArrow::paintEvent(QPaintEvent*) {
     const QPalette& colours = palette();
     painter.fillRect(rect(), colours.color(QPalette::Button));
     // Flat: an edge shows only while the pointer is over the enabled button or holds it down.
-    if (isEnabled() && (hovered_ || pressedButton_ != Qt::NoButton)) {
+    if (isEnabled() && (hovered_ || pressedButton_ != Qt::NoButton))
         qDrawShadeRect(&painter, rect(), colours, pressedButton_ != Qt::NoButton, 1);
-    }
 
     // A triangle 7 px wide and 4 px tall, the size of the 6-point symbol glyph it stands for.
     const int halfWidth = 3;
@@ -61,9 +60,8 @@ void AdjustorArrow::mouseReleaseEvent(QMouseEvent* event) {
     pressedButton_ = Qt::NoButton;
     update();
     event->accept();
-    if (isEnabled()) {
+    if (isEnabled())
         emit activated();
-    }
 }
 
 void AdjustorArrow::enterEvent(QEnterEvent* event) {
@@ -79,9 +77,8 @@ void AdjustorArrow::leaveEvent(QEvent* event) {
 }
 
 void AdjustorArrow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
         pressedButton_ = Qt::NoButton;
-    }
     QWidget::changeEvent(event);
 }
 

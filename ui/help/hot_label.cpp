@@ -15,9 +15,8 @@ HotLabel::HotLabel(QWidget* parent) : QWidget(parent), highlightFont_(font()) {
 }
 
 void HotLabel::setUrl(const QString& url) {
-    if (url == url_) {
+    if (url == url_)
         return;
-    }
     if (validating_ && !url.isEmpty() && !hasKnownProtocol(url)) {
         reportUnknownProtocol(url);
         return;
@@ -28,45 +27,37 @@ void HotLabel::setUrl(const QString& url) {
 }
 
 void HotLabel::setHighlightFont(const QFont& font) {
-    if (font == highlightFont_) {
+    if (font == highlightFont_)
         return;
-    }
     highlightFont_ = font;
-    if (hovered_) {
+    if (hovered_)
         fitToText();
-    }
     emit highlightFontChanged(font);
 }
 
 void HotLabel::setHighlightColor(const QColor& color) {
-    if (color == highlightColor_) {
+    if (color == highlightColor_)
         return;
-    }
     highlightColor_ = color;
-    if (hovered_) {
+    if (hovered_)
         update();
-    }
     emit highlightColorChanged(color);
 }
 
 void HotLabel::setValidating(bool validating) {
-    if (validating == validating_) {
+    if (validating == validating_)
         return;
-    }
     validating_ = validating;
     // The address set while building stays; only the report is owed.
-    if (validating && !url_.isEmpty() && !hasKnownProtocol(url_)) {
+    if (validating && !url_.isEmpty() && !hasKnownProtocol(url_))
         reportUnknownProtocol(url_);
-    }
 }
 
 bool HotLabel::hasKnownProtocol(const QString& url) {
     static const char* const prefixes[] = {"http://", "https://", "mailto", "file:", "ftp://"};
-    for (const char* prefix : prefixes) {
-        if (url.startsWith(QLatin1StringView(prefix), Qt::CaseInsensitive)) {
+    for (const char* prefix : prefixes)
+        if (url.startsWith(QLatin1StringView(prefix), Qt::CaseInsensitive))
             return true;
-        }
-    }
     return false;
 }
 
@@ -88,9 +79,8 @@ void HotLabel::paintEvent(QPaintEvent*) {
 }
 
 void HotLabel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton)
         pressed_ = true;
-    }
     event->accept();
 }
 
@@ -102,9 +92,8 @@ void HotLabel::mouseReleaseEvent(QMouseEvent* event) {
     const bool wasPressed = pressed_;
     pressed_ = false;
     event->accept();
-    if (wasPressed && rect().contains(event->position().toPoint())) {
+    if (wasPressed && rect().contains(event->position().toPoint()))
         open();
-    }
 }
 
 void HotLabel::enterEvent(QEnterEvent* event) {
@@ -121,9 +110,8 @@ void HotLabel::leaveEvent(QEvent* event) {
 
 void HotLabel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
+    if (event->type() == QEvent::FontChange)
         fitToText();
-    }
 }
 
 QFont HotLabel::shownFont() const {
@@ -141,9 +129,8 @@ void HotLabel::reportUnknownProtocol(const QString& url) {
 }
 
 void HotLabel::open() {
-    if (!isEnabled()) {
+    if (!isEnabled())
         return;
-    }
     if (!url_.isEmpty() && !QDesktopServices::openUrl(QUrl(url_))) {
         // Like an error raised in the click, a failure ends it before the click is reported.
         emit failed(QString::fromStdString(messages::cannotAccessUrl(url_.toStdString())));

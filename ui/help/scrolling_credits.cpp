@@ -30,9 +30,8 @@ ScrollingCredits::ScrollingCredits(QWidget* parent) : QWidget(parent), stepTimer
 }
 
 void ScrollingCredits::setCredits(const QStringList& lines) {
-    if (lines == credits_) {
+    if (lines == credits_)
         return;
-    }
     credits_ = lines;
     layOutLines();
     updateGeometry();
@@ -40,9 +39,8 @@ void ScrollingCredits::setCredits(const QStringList& lines) {
 }
 
 void ScrollingCredits::setCreditsFont(const QFont& font) {
-    if (font == creditsFont_) {
+    if (font == creditsFont_)
         return;
-    }
     creditsFont_ = font;
     layOutLines();
     updateGeometry();
@@ -50,27 +48,24 @@ void ScrollingCredits::setCreditsFont(const QFont& font) {
 }
 
 void ScrollingCredits::setBackgroundColor(const QColor& color) {
-    if (color == backgroundColor_) {
+    if (color == backgroundColor_)
         return;
-    }
     backgroundColor_ = color;
     update();
     emit backgroundColorChanged(color);
 }
 
 void ScrollingCredits::setBorderColor(const QColor& color) {
-    if (color == borderColor_) {
+    if (color == borderColor_)
         return;
-    }
     borderColor_ = color;
     update();
     emit borderColorChanged(color);
 }
 
 void ScrollingCredits::setShowBorder(bool show) {
-    if (show == showBorder_) {
+    if (show == showBorder_)
         return;
-    }
     showBorder_ = show;
     update();
     emit showBorderChanged(show);
@@ -86,15 +81,13 @@ void ScrollingCredits::setAnimate(bool on) {
         stepTimer_.stop();
     }
     update();
-    if (changed) {
+    if (changed)
         emit animateChanged(on);
-    }
 }
 
 void ScrollingCredits::setInterval(int milliseconds) {
-    if (milliseconds == interval_ || milliseconds < 1) {
+    if (milliseconds == interval_ || milliseconds < 1)
         return;
-    }
     interval_ = milliseconds;
     stepTimer_.setInterval(milliseconds);
     emit intervalChanged(milliseconds);
@@ -152,26 +145,21 @@ void ScrollingCredits::layOutLines() {
 }
 
 void ScrollingCredits::ensureLinesLaidOut() const {
-    if (!linesStale_) {
+    if (!linesStale_)
         return;
-    }
     linesStale_ = false;
     lines_.reserve(credits_.size());
     for (const QString& credit : credits_) {
         const HelpLineStyle style = parseHelpLine(credit);
         QFont font = creditsFont_;
-        if (style.bold) {
+        if (style.bold)
             font.setBold(true);
-        }
-        if (style.italic) {
+        if (style.italic)
             font.setItalic(true);
-        }
-        if (style.underline) {
+        if (style.underline)
             font.setUnderline(true);
-        }
-        if (style.pointSize) {
+        if (style.pointSize)
             font.setPixelSize(pixelSizeForPoints(*style.pointSize));
-        }
         LineLayout line;
         line.width = QFontMetrics(font).horizontalAdvance(style.text);
         line.height = heightOfA(font);
@@ -206,9 +194,8 @@ QImage ScrollingCredits::drawInk(const QString& text, const QFont& font, const Q
 
 void ScrollingCredits::compose(QPainter& painter) {
     const qreal ratio = devicePixelRatioF();
-    if (!qFuzzyCompare(linesPixelRatio_, ratio)) {
+    if (!qFuzzyCompare(linesPixelRatio_, ratio))
         layOutLines();
-    }
     ensureLinesLaidOut();
     const int boxWidth = width();
     const int boxHeight = height();
@@ -227,9 +214,8 @@ void ScrollingCredits::compose(QPainter& painter) {
             }
         }
         top += line.height;
-        if (top >= boxHeight) {
+        if (top >= boxHeight)
             break;
-        }
     }
 
     if (showBorder_) {

@@ -42,9 +42,8 @@ bool hasInk(const QImage& image, const QColor& colour) {
             const QColor pixel = image.pixelColor(x, y);
             if (qAbs(pixel.red() - colour.red()) < 24 &&
                 qAbs(pixel.green() - colour.green()) < 24 &&
-                qAbs(pixel.blue() - colour.blue()) < 24) {
+                qAbs(pixel.blue() - colour.blue()) < 24)
                 return true;
-            }
         }
     }
     return false;
