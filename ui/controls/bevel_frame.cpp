@@ -20,7 +20,6 @@ void BevelFrame::setColor(const QColor& color) {
     highlightShade_ = lightShadeOf(color);
     shadowShade_ = darkShadeOf(color);
     update();
-    emit colorChanged(color);
 }
 
 void BevelFrame::setBevelWidth(int width) {
@@ -29,7 +28,6 @@ void BevelFrame::setBevelWidth(int width) {
         return;
     bevelWidth_ = width;
     update();
-    emit bevelWidthChanged(width);
 }
 
 void BevelFrame::setBandWidth(int width) {
@@ -38,7 +36,6 @@ void BevelFrame::setBandWidth(int width) {
         return;
     bandWidth_ = width;
     update();
-    emit bandWidthChanged(width);
 }
 
 QSize BevelFrame::sizeHint() const {

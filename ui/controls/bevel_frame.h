@@ -10,9 +10,9 @@ namespace vimtally {
 // within and beneath it shows and works.
 class BevelFrame : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-    Q_PROPERTY(int bevelWidth READ bevelWidth WRITE setBevelWidth NOTIFY bevelWidthChanged)
-    Q_PROPERTY(int bandWidth READ bandWidth WRITE setBandWidth NOTIFY bandWidthChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+    Q_PROPERTY(int bevelWidth READ bevelWidth WRITE setBevelWidth)
+    Q_PROPERTY(int bandWidth READ bandWidth WRITE setBandWidth)
 
 public:
     explicit BevelFrame(QWidget* parent = nullptr);
@@ -28,11 +28,6 @@ public:
     void setBandWidth(int width);
 
     QSize sizeHint() const override;
-
-signals:
-    void colorChanged(const QColor& color);
-    void bevelWidthChanged(int width);
-    void bandWidthChanged(int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

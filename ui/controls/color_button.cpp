@@ -60,7 +60,6 @@ void ColorButton::setTextColor(const QColor& color) {
     colors.setColor(QPalette::ButtonText, color);
     setPalette(colors);
     update();
-    emit textColorChanged(color);
 }
 
 void ColorButton::setBevelSize(int size) {
@@ -71,7 +70,6 @@ void ColorButton::setBevelSize(int size) {
     cachedSizeHint_ = QSize();
     updateGeometry();
     update();
-    emit bevelSizeChanged(size);
 }
 
 void ColorButton::setText(const QString& text) {

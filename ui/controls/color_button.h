@@ -15,8 +15,8 @@ namespace vimtally {
 class ColorButton : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(QColor faceColor READ faceColor WRITE setFaceColor NOTIFY faceColorChanged)
-    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
-    Q_PROPERTY(int bevelSize READ bevelSize WRITE setBevelSize NOTIFY bevelSizeChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
+    Q_PROPERTY(int bevelSize READ bevelSize WRITE setBevelSize)
 
 public:
     explicit ColorButton(QWidget* parent = nullptr);
@@ -42,8 +42,6 @@ public:
 
 signals:
     void faceColorChanged(const QColor& color);
-    void textColorChanged(const QColor& color);
-    void bevelSizeChanged(int size);
 
 protected:
     bool event(QEvent* event) override;

@@ -20,7 +20,6 @@ void OutlinedLabel::setText(const QString& text) {
     text_ = text;
     updateGeometry();
     update();
-    emit textChanged(text);
 }
 
 void OutlinedLabel::setFontColor(const QColor& color) {
@@ -28,7 +27,6 @@ void OutlinedLabel::setFontColor(const QColor& color) {
         return;
     fontColor_ = color;
     update();
-    emit fontColorChanged(color);
 }
 
 void OutlinedLabel::setOutlineColor(const QColor& color) {
@@ -36,7 +34,6 @@ void OutlinedLabel::setOutlineColor(const QColor& color) {
         return;
     outlineColor_ = color;
     update();
-    emit outlineColorChanged(color);
 }
 
 void OutlinedLabel::setShadowColor(const QColor& color) {
@@ -44,7 +41,6 @@ void OutlinedLabel::setShadowColor(const QColor& color) {
         return;
     shadowColor_ = color;
     update();
-    emit shadowColorChanged(color);
 }
 
 void OutlinedLabel::setShadowVisible(bool visible) {
@@ -52,7 +48,6 @@ void OutlinedLabel::setShadowVisible(bool visible) {
         return;
     shadowVisible_ = visible;
     update();
-    emit shadowVisibleChanged(visible);
 }
 
 bool OutlinedLabel::setShadowDepth(int depth) {

@@ -10,13 +10,11 @@ namespace vimtally {
 // resize it. It takes no mouse input.
 class OutlinedLabel : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-    Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor NOTIFY fontColorChanged)
-    Q_PROPERTY(
-        QColor outlineColor READ outlineColor WRITE setOutlineColor NOTIFY outlineColorChanged)
-    Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor NOTIFY shadowColorChanged)
-    Q_PROPERTY(
-        bool shadowVisible READ isShadowVisible WRITE setShadowVisible NOTIFY shadowVisibleChanged)
+    Q_PROPERTY(QString text READ text WRITE setText)
+    Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(QColor outlineColor READ outlineColor WRITE setOutlineColor)
+    Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor)
+    Q_PROPERTY(bool shadowVisible READ isShadowVisible WRITE setShadowVisible)
     Q_PROPERTY(int shadowDepth READ shadowDepth WRITE setShadowDepth NOTIFY shadowDepthChanged)
 
 public:
@@ -44,11 +42,6 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    void textChanged(const QString& text);
-    void fontColorChanged(const QColor& color);
-    void outlineColorChanged(const QColor& color);
-    void shadowColorChanged(const QColor& color);
-    void shadowVisibleChanged(bool visible);
     void shadowDepthChanged(int depth);
 
 protected:

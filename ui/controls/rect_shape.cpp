@@ -14,7 +14,6 @@ void RectShape::setFillColor(const QColor& color) {
         return;
     fillColor_ = color;
     update();
-    emit fillColorChanged(color);
 }
 
 void RectShape::setOutlineColor(const QColor& color) {
@@ -22,7 +21,6 @@ void RectShape::setOutlineColor(const QColor& color) {
         return;
     outlineColor_ = color;
     update();
-    emit outlineColorChanged(color);
 }
 
 void RectShape::setFillsParent(bool fills) {
@@ -30,7 +28,6 @@ void RectShape::setFillsParent(bool fills) {
         return;
     fillsParent_ = fills;
     watchParent();
-    emit fillsParentChanged(fills);
 }
 
 QSize RectShape::sizeHint() const {

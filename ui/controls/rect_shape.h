@@ -10,10 +10,9 @@ namespace vimtally {
 // set on it shows.
 class RectShape : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY fillColorChanged)
-    Q_PROPERTY(
-        QColor outlineColor READ outlineColor WRITE setOutlineColor NOTIFY outlineColorChanged)
-    Q_PROPERTY(bool fillsParent READ fillsParent WRITE setFillsParent NOTIFY fillsParentChanged)
+    Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor)
+    Q_PROPERTY(QColor outlineColor READ outlineColor WRITE setOutlineColor)
+    Q_PROPERTY(bool fillsParent READ fillsParent WRITE setFillsParent)
 
 public:
     explicit RectShape(QWidget* parent = nullptr);
@@ -27,11 +26,6 @@ public:
     void setFillsParent(bool fills);
 
     QSize sizeHint() const override;
-
-signals:
-    void fillColorChanged(const QColor& color);
-    void outlineColorChanged(const QColor& color);
-    void fillsParentChanged(bool fills);
 
 protected:
     bool event(QEvent* event) override;

@@ -53,7 +53,6 @@ void Adjustor::setRange(int minimum, int maximum) {
     maximum_ = maximum;
     position_ = std::clamp(position_, minimum, maximum);
     showPosition();
-    emit rangeChanged(minimum, maximum);
 }
 
 void Adjustor::setSmallAdjustment(int step) {
@@ -61,7 +60,6 @@ void Adjustor::setSmallAdjustment(int step) {
         return;
     smallAdjustment_ = step;
     showPosition();
-    emit smallAdjustmentChanged(step);
 }
 
 void Adjustor::setBigAdjustment(int step) {
@@ -69,7 +67,6 @@ void Adjustor::setBigAdjustment(int step) {
         return;
     bigAdjustment_ = step;
     showPosition();
-    emit bigAdjustmentChanged(step);
 }
 
 bool Adjustor::requestPosition(int position) {
@@ -85,7 +82,6 @@ void Adjustor::setWantSpecial(bool want) {
     if (want == wantSpecial_)
         return;
     wantSpecial_ = want;
-    emit wantSpecialChanged(want);
 }
 
 QWidget* Adjustor::fineUpButton() const {

@@ -12,11 +12,9 @@ class AdjustorArrow;
 class Adjustor : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int position READ position NOTIFY adjusted)
-    Q_PROPERTY(int smallAdjustment READ smallAdjustment WRITE setSmallAdjustment NOTIFY
-                   smallAdjustmentChanged)
-    Q_PROPERTY(
-        int bigAdjustment READ bigAdjustment WRITE setBigAdjustment NOTIFY bigAdjustmentChanged)
-    Q_PROPERTY(bool wantSpecial READ wantSpecial WRITE setWantSpecial NOTIFY wantSpecialChanged)
+    Q_PROPERTY(int smallAdjustment READ smallAdjustment WRITE setSmallAdjustment)
+    Q_PROPERTY(int bigAdjustment READ bigAdjustment WRITE setBigAdjustment)
+    Q_PROPERTY(bool wantSpecial READ wantSpecial WRITE setWantSpecial)
 
 public:
     explicit Adjustor(QWidget* parent = nullptr);
@@ -52,10 +50,6 @@ public:
 
 signals:
     void adjusted(int position);
-    void rangeChanged(int minimum, int maximum);
-    void smallAdjustmentChanged(int step);
-    void bigAdjustmentChanged(int step);
-    void wantSpecialChanged(bool want);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -23,7 +23,6 @@ void HotLabel::setUrl(const QString& url) {
     }
     url_ = url;
     fitToText();
-    emit urlChanged(url);
 }
 
 void HotLabel::setHighlightFont(const QFont& font) {
@@ -32,7 +31,6 @@ void HotLabel::setHighlightFont(const QFont& font) {
     highlightFont_ = font;
     if (hovered_)
         fitToText();
-    emit highlightFontChanged(font);
 }
 
 void HotLabel::setHighlightColor(const QColor& color) {
@@ -41,7 +39,6 @@ void HotLabel::setHighlightColor(const QColor& color) {
     highlightColor_ = color;
     if (hovered_)
         update();
-    emit highlightColorChanged(color);
 }
 
 void HotLabel::setValidating(bool validating) {

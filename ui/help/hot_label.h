@@ -9,11 +9,9 @@ namespace vimtally {
 // A label showing an address, which it opens with the system's handler when clicked.
 class HotLabel : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
-    Q_PROPERTY(
-        QFont highlightFont READ highlightFont WRITE setHighlightFont NOTIFY highlightFontChanged)
-    Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor NOTIFY
-                   highlightColorChanged)
+    Q_PROPERTY(QString url READ url WRITE setUrl)
+    Q_PROPERTY(QFont highlightFont READ highlightFont WRITE setHighlightFont)
+    Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor)
 
 public:
     explicit HotLabel(QWidget* parent = nullptr);
@@ -40,9 +38,6 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    void urlChanged(const QString& url);
-    void highlightFontChanged(const QFont& font);
-    void highlightColorChanged(const QColor& color);
     void failed(const QString& message);
     void clicked();
 

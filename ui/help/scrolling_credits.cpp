@@ -52,7 +52,6 @@ void ScrollingCredits::setBackgroundColor(const QColor& color) {
         return;
     backgroundColor_ = color;
     update();
-    emit backgroundColorChanged(color);
 }
 
 void ScrollingCredits::setBorderColor(const QColor& color) {
@@ -60,7 +59,6 @@ void ScrollingCredits::setBorderColor(const QColor& color) {
         return;
     borderColor_ = color;
     update();
-    emit borderColorChanged(color);
 }
 
 void ScrollingCredits::setShowBorder(bool show) {
@@ -68,11 +66,9 @@ void ScrollingCredits::setShowBorder(bool show) {
         return;
     showBorder_ = show;
     update();
-    emit showBorderChanged(show);
 }
 
 void ScrollingCredits::setAnimate(bool on) {
-    const bool changed = on != animate_;
     animate_ = on;
     if (on) {
         scrollOffset_ = height() + textLineHeight_;
@@ -81,8 +77,6 @@ void ScrollingCredits::setAnimate(bool on) {
         stepTimer_.stop();
     }
     update();
-    if (changed)
-        emit animateChanged(on);
 }
 
 void ScrollingCredits::setInterval(int milliseconds) {
@@ -90,7 +84,6 @@ void ScrollingCredits::setInterval(int milliseconds) {
         return;
     interval_ = milliseconds;
     stepTimer_.setInterval(milliseconds);
-    emit intervalChanged(milliseconds);
 }
 
 void ScrollingCredits::step() {

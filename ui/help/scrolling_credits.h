@@ -15,12 +15,11 @@ namespace vimtally {
 // A box whose lines of text, each with its own style codes, scroll upwards without end.
 class ScrollingCredits : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY
-                   backgroundColorChanged)
-    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY borderColorChanged)
-    Q_PROPERTY(bool showBorder READ showBorder WRITE setShowBorder NOTIFY showBorderChanged)
-    Q_PROPERTY(bool animate READ animate WRITE setAnimate NOTIFY animateChanged)
-    Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY intervalChanged)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor)
+    Q_PROPERTY(bool showBorder READ showBorder WRITE setShowBorder)
+    Q_PROPERTY(bool animate READ animate WRITE setAnimate)
+    Q_PROPERTY(int interval READ interval WRITE setInterval)
 
 public:
     explicit ScrollingCredits(QWidget* parent = nullptr);
@@ -60,13 +59,6 @@ public:
 
     // The height of "A" in a font at a point size, at 96 pixels per inch.
     static int pixelSizeForPoints(int points);
-
-signals:
-    void backgroundColorChanged(const QColor& color);
-    void borderColorChanged(const QColor& color);
-    void showBorderChanged(bool show);
-    void animateChanged(bool animate);
-    void intervalChanged(int milliseconds);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -32,7 +32,6 @@ void SheetWidget::setCellColor(const QColor& color) {
     cellColor_ = color;
     setEditorColor();
     viewport()->update();
-    emit cellColorChanged(color);
 }
 
 void SheetWidget::setTitleColor(const QColor& color) {
@@ -40,7 +39,6 @@ void SheetWidget::setTitleColor(const QColor& color) {
         return;
     titleColor_ = color;
     viewport()->update();
-    emit titleColorChanged(color);
 }
 
 void SheetWidget::setDefaultColWidth(int width) {
@@ -48,7 +46,6 @@ void SheetWidget::setDefaultColWidth(int width) {
         return;
     layout_.setDefaultColWidth(width);
     layoutChanged();
-    emit defaultColWidthChanged(layout_.defaultColWidth());
 }
 
 void SheetWidget::setColWidth(int col, int width) {
@@ -63,7 +60,6 @@ void SheetWidget::setRowHeight(int height) {
         return;
     layout_.setRowHeight(height);
     layoutChanged();
-    emit rowHeightChanged(layout_.rowHeight());
 }
 
 InPlaceEditor* SheetWidget::ensureEditor() {

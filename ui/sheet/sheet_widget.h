@@ -17,11 +17,10 @@ class InPlaceEditor;
 // double-click signals, in the order the marking protocol relies on.
 class SheetWidget : public QAbstractScrollArea, private SheetListener {
     Q_OBJECT
-    Q_PROPERTY(QColor cellColor READ cellColor WRITE setCellColor NOTIFY cellColorChanged)
-    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor NOTIFY titleColorChanged)
-    Q_PROPERTY(int defaultColWidth READ defaultColWidth WRITE setDefaultColWidth NOTIFY
-                   defaultColWidthChanged)
-    Q_PROPERTY(int rowHeight READ rowHeight WRITE setRowHeight NOTIFY rowHeightChanged)
+    Q_PROPERTY(QColor cellColor READ cellColor WRITE setCellColor)
+    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor)
+    Q_PROPERTY(int defaultColWidth READ defaultColWidth WRITE setDefaultColWidth)
+    Q_PROPERTY(int rowHeight READ rowHeight WRITE setRowHeight)
 
 public:
     explicit SheetWidget(Sheet& sheet, QWidget* parent = nullptr);
@@ -60,11 +59,6 @@ signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void doubleClicked();
-
-    void cellColorChanged(const QColor& color);
-    void titleColorChanged(const QColor& color);
-    void defaultColWidthChanged(int width);
-    void rowHeightChanged(int height);
 
 protected:
     bool event(QEvent* event) override;
