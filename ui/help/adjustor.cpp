@@ -132,17 +132,15 @@ void Adjustor::changeEvent(QEvent* event) {
 }
 
 bool Adjustor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == numberBox_) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            // Tab never reaches keyPressEvent: focus moves before it, so it is stopped here.
-            if (isSpecialKey(key) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab))
-                return true;
-        } else if (event->type() == QEvent::KeyRelease) {
-            numberBoxKeyReleased();
-        }
-    }
+    if (watched == numberBox_ && event->type() == QEvent::KeyRelease)
+        numberBoxKeyReleased();
     return QWidget::eventFilter(watched, event);
+}
+
+bool Adjustor::focusNextPrevChild(bool next) {
+    // While the special keys are kept, Tab and Shift+Tab move no focus: refused here (the number
+    // box asks its parent), Qt hands them to the number box, which leaves them to keyPressEvent.
+    return !wantSpecial_ && QWidget::focusNextPrevChild(next);
 }
 
 void Adjustor::stepBy(int amount) {

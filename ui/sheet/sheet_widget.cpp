@@ -105,15 +105,13 @@ bool SheetWidget::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride &&
         !isMovingModifier(static_cast<QKeyEvent*>(event)->key()))
         modifierAlone_ = 0;
-    // Tab moves between cells here, never to the next control.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
     return QAbstractScrollArea::event(event);
+}
+
+bool SheetWidget::focusNextPrevChild(bool) {
+    // Tab and Shift+Tab move between cells, never to the next control: refused here, Qt hands
+    // them to keyPressEvent. The in-place editor asks here too, through the viewport.
+    return false;
 }
 
 void SheetWidget::paintEvent(QPaintEvent* event) {
