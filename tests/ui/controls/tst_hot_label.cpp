@@ -1,4 +1,4 @@
-#include "ui/help/hot_label.h"
+#include "ui/controls/hot_label.h"
 
 #include <QDesktopServices>
 #include <QEnterEvent>
@@ -195,4 +195,4 @@ void TestHotLabel::hoverShowsTheHighlight() {
 }
 
 QTEST_MAIN(TestHotLabel)
-#include "tst_help_hot_label.moc"
+#include "tst_hot_label.moc"

@@ -1,4 +1,4 @@
-#include "ui/help/hot_label.h"
+#include "ui/controls/hot_label.h"
 
 #include "record/messages.h"
 
