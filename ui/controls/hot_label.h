@@ -27,7 +27,6 @@ public:
     QColor highlightColor() const { return highlightColor_; }
     void setHighlightColor(const QColor& color);
 
-    bool isValidating() const { return validating_; }
     // Switched off while the window is built; switching it on tests the address held.
     void setValidating(bool validating);
 

@@ -19,8 +19,6 @@ class Adjustor : public QWidget {
 public:
     explicit Adjustor(QWidget* parent = nullptr);
 
-    int minimum() const { return minimum_; }
-    int maximum() const { return maximum_; }
     // A range with minimum above maximum is ignored; the position is pulled into a new range
     // without a signal.
     void setRange(int minimum, int maximum);

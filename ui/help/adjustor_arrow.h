@@ -14,8 +14,6 @@ public:
 
     explicit AdjustorArrow(Direction direction, QWidget* parent = nullptr);
 
-    Direction direction() const { return direction_; }
-
     QSize sizeHint() const override;
 
     // The arrows stand for the glyphs of a 6-point symbol font, whose letters are an em square:

@@ -24,10 +24,7 @@ class ScrollingCredits : public QWidget {
 public:
     explicit ScrollingCredits(QWidget* parent = nullptr);
 
-    QStringList credits() const { return credits_; }
     void setCredits(const QStringList& lines);
-
-    QFont creditsFont() const { return creditsFont_; }
     void setCreditsFont(const QFont& font);
 
     QColor backgroundColor() const { return backgroundColor_; }

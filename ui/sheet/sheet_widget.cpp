@@ -41,24 +41,10 @@ void SheetWidget::setTitleColor(const QColor& color) {
     viewport()->update();
 }
 
-void SheetWidget::setDefaultColWidth(int width) {
-    if (width == layout_.defaultColWidth())
-        return;
-    layout_.setDefaultColWidth(width);
-    layoutChanged();
-}
-
 void SheetWidget::setColWidth(int col, int width) {
     if (width == layout_.colWidth(col))
         return;
     layout_.setColWidth(col, width);
-    layoutChanged();
-}
-
-void SheetWidget::setRowHeight(int height) {
-    if (height == layout_.rowHeight())
-        return;
-    layout_.setRowHeight(height);
     layoutChanged();
 }
 
@@ -94,7 +80,7 @@ QSize SheetWidget::sizeHint() const {
     // All columns, and the title row with up to sixteen rows below it.
     const int frame = 2 * frameWidth();
     const int rows = std::min(sheet_.rowCount(), sheet_.fixedRows() + 16);
-    const int height = rows * (layout_.rowHeight() + SheetLayout::lineWidth);
+    const int height = rows * (SheetLayout::rowHeight + SheetLayout::lineWidth);
     return {layout_.extent().width() + frame + verticalScrollBar()->sizeHint().width(),
             height + frame};
 }

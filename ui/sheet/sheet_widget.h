@@ -19,8 +19,6 @@ class SheetWidget : public QAbstractScrollArea, private SheetListener {
     Q_OBJECT
     Q_PROPERTY(QColor cellColor READ cellColor WRITE setCellColor)
     Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor)
-    Q_PROPERTY(int defaultColWidth READ defaultColWidth WRITE setDefaultColWidth)
-    Q_PROPERTY(int rowHeight READ rowHeight WRITE setRowHeight)
 
 public:
     explicit SheetWidget(Sheet& sheet, QWidget* parent = nullptr);
@@ -35,18 +33,12 @@ public:
     void setTitleColor(const QColor& color);
     QColor lineColor() const { return lineColor_; }
 
-    int defaultColWidth() const { return layout_.defaultColWidth(); }
-    // Gives the width to every column.
-    void setDefaultColWidth(int width);
     int colWidth(int col) const { return layout_.colWidth(col); }
     void setColWidth(int col, int width);
-    int rowHeight() const { return layout_.rowHeight(); }
-    void setRowHeight(int height);
 
     // In viewport coordinates; empty when the cell is not in view.
     QRect cellRect(CellPos cell) const { return layout_.cellRect(cell); }
     int topRow() const { return layout_.topRow(); }
-    int leftCol() const { return layout_.leftCol(); }
 
     bool isEditorVisible() const;
     // Made when a cell is first edited; null until then.

@@ -24,8 +24,6 @@ public:
     QSize sizeHint() const override;
 
     void setPanelWidths(const QList<int>& widths);
-    QList<int> panelWidths() const { return widths_; }
-    int panelCount() const { return int(widths_.size()); }
 
     // Setting the text a panel already shows changes nothing and repaints nothing.
     void setPanelText(int index, const QString& text);
