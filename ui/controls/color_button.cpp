@@ -31,10 +31,6 @@ ColorButton::ColorButton(QWidget* parent) : QAbstractButton(parent) {
     darkShade_ = darkShadeOf(faceColor_);
 }
 
-ColorButton::ColorButton(const QString& text, QWidget* parent) : ColorButton(parent) {
-    setText(text);
-}
-
 ColorButton::~ColorButton() {
     delete hiddenShortcut_;
 }

@@ -20,7 +20,6 @@ class ColorButton : public QAbstractButton {
 
 public:
     explicit ColorButton(QWidget* parent = nullptr);
-    ColorButton(const QString& text, QWidget* parent = nullptr);
     ~ColorButton() override;
 
     QColor faceColor() const { return faceColor_; }

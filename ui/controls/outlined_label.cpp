@@ -10,10 +10,6 @@ OutlinedLabel::OutlinedLabel(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(false);
 }
 
-OutlinedLabel::OutlinedLabel(const QString& text, QWidget* parent) : OutlinedLabel(parent) {
-    text_ = text;
-}
-
 void OutlinedLabel::setText(const QString& text) {
     if (text == text_)
         return;

@@ -21,7 +21,6 @@ public:
     static constexpr int maxShadowDepth = 9;
 
     explicit OutlinedLabel(QWidget* parent = nullptr);
-    OutlinedLabel(const QString& text, QWidget* parent = nullptr);
 
     QString text() const { return text_; }
     void setText(const QString& text);
