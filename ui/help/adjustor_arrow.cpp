@@ -30,13 +30,12 @@ void AdjustorArrow::paintEvent(QPaintEvent*) {
     const int centreX = (width() - 1) / 2;
     const int topY = (height() - tall) / 2;
     QPolygon triangle;
-    if (direction_ == Direction::Up) {
+    if (direction_ == Direction::Up)
         triangle << QPoint(centreX, topY) << QPoint(centreX - halfWidth, topY + tall - 1)
                  << QPoint(centreX + halfWidth, topY + tall - 1);
-    } else {
+    else
         triangle << QPoint(centreX - halfWidth, topY) << QPoint(centreX + halfWidth, topY)
                  << QPoint(centreX, topY + tall - 1);
-    }
     const QColor ink = isEnabled() ? colours.color(QPalette::Active, QPalette::ButtonText)
                                    : colours.color(QPalette::Disabled, QPalette::ButtonText);
     painter.setPen(ink);

@@ -197,14 +197,12 @@ void ScrollingCredits::compose(QPainter& painter) {
     int top = animate_ ? scrollOffset_ : restingTop;
     for (LineLayout& line : lines_) {
         if (top + line.height > 0) {
-            if (line.ink.isNull() && !line.text.isEmpty()) {
+            if (line.ink.isNull() && !line.text.isEmpty())
                 line.ink =
                     drawInk(line.text, line.font, line.color, linesPixelRatio_, &line.inkOrigin);
-            }
-            if (!line.ink.isNull()) {
+            if (!line.ink.isNull())
                 painter.drawImage(QPoint(boxWidth / 2 - line.width / 2, top) + line.inkOrigin,
                                   line.ink);
-            }
         }
         top += line.height;
         if (top >= boxHeight)

@@ -45,11 +45,10 @@ bool isRed(QRgb pixel) {
 // The rows and columns holding red ink, as an inclusive box; invalid when there is none.
 QRect redInk(const QImage& image) {
     QRect ink;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (isRed(image.pixel(x, y)))
                 ink |= QRect(x, y, 1, 1);
-    }
     return ink;
 }
 

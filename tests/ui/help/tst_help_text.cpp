@@ -34,10 +34,9 @@ void TestHelpText::layout() {
     QCOMPARE(lines[2], QStringLiteral("Version"));
     QCOMPARE(lines[4], QStringLiteral("1.0"));
     const QList<int> withText = linesWithText();
-    for (int number = 1; number <= 92; ++number) {
+    for (int number = 1; number <= 92; ++number)
         QVERIFY2(lines[number - 1].isEmpty() != withText.contains(number),
                  qPrintable(QStringLiteral("line %1: \"%2\"").arg(number).arg(lines[number - 1])));
-    }
 }
 
 void TestHelpText::usageLinesAreShortPlainProse() {
