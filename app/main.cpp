@@ -7,7 +7,7 @@
 #include "app/window_style.h"
 #include "record/messages.h"
 #include "storage/folder_lock.h"
-#include "ui/status/fonts.h"
+#include "ui/pages/fonts.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -3,7 +3,7 @@
 #include "ui/help/help_text.h"
 #include "ui/help/scrolling_credits.h"
 #include "ui/pages/design.h"
-#include "ui/status/fonts.h"
+#include "ui/pages/fonts.h"
 
 #include <QApplication>
 #include <QImage>

@@ -14,55 +14,52 @@ BevelFrame::BevelFrame(QWidget* parent) : QWidget(parent) {
 }
 
 void BevelFrame::setColor(const QColor& color) {
-    if (color == m_color)
+    if (color == color_)
         return;
-    m_color = color;
-    m_highlightShade = lightShadeOf(color);
-    m_shadowShade = darkShadeOf(color);
+    color_ = color;
+    highlightShade_ = lightShadeOf(color);
+    shadowShade_ = darkShadeOf(color);
     update();
-    emit colorChanged(color);
 }
 
 void BevelFrame::setBevelWidth(int width) {
     width = std::max(width, 0);
-    if (width == m_bevelWidth)
+    if (width == bevelWidth_)
         return;
-    m_bevelWidth = width;
+    bevelWidth_ = width;
     update();
-    emit bevelWidthChanged(width);
 }
 
 void BevelFrame::setBandWidth(int width) {
     width = std::max(width, 0);
-    if (width == m_bandWidth)
+    if (width == bandWidth_)
         return;
-    m_bandWidth = width;
+    bandWidth_ = width;
     update();
-    emit bandWidthChanged(width);
 }
 
 QSize BevelFrame::sizeHint() const {
-    const int side = 2 * (2 * m_bevelWidth + m_bandWidth);
+    const int side = 2 * (2 * bevelWidth_ + bandWidth_);
     return QSize(side + 100, side + 100);
 }
 
 void BevelFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QRect ring = rect();
-    drawBevel(painter, ring, m_bevelWidth, m_shadowShade, m_highlightShade);
-    ring.adjust(m_bevelWidth, m_bevelWidth, -m_bevelWidth, -m_bevelWidth);
+    drawBevel(painter, ring, bevelWidth_, shadowShade_, highlightShade_);
+    ring.adjust(bevelWidth_, bevelWidth_, -bevelWidth_, -bevelWidth_);
 
     // The band is four strips, so its inside stays unpainted.
-    const int band = std::min({m_bandWidth, ring.width() / 2, ring.height() / 2});
+    const int band = std::min({bandWidth_, ring.width() / 2, ring.height() / 2});
     if (band > 0) {
-        painter.fillRect(ring.left(), ring.top(), ring.width(), band, m_color);
-        painter.fillRect(ring.left(), ring.bottom() - band + 1, ring.width(), band, m_color);
-        painter.fillRect(ring.left(), ring.top() + band, band, ring.height() - 2 * band, m_color);
+        painter.fillRect(ring.left(), ring.top(), ring.width(), band, color_);
+        painter.fillRect(ring.left(), ring.bottom() - band + 1, ring.width(), band, color_);
+        painter.fillRect(ring.left(), ring.top() + band, band, ring.height() - 2 * band, color_);
         painter.fillRect(ring.right() - band + 1, ring.top() + band, band, ring.height() - 2 * band,
-                         m_color);
+                         color_);
     }
-    ring.adjust(m_bandWidth, m_bandWidth, -m_bandWidth, -m_bandWidth);
-    drawBevel(painter, ring, m_bevelWidth, m_shadowShade, m_highlightShade);
+    ring.adjust(bandWidth_, bandWidth_, -bandWidth_, -bandWidth_);
+    drawBevel(painter, ring, bevelWidth_, shadowShade_, highlightShade_);
 }
 
 } // namespace vimtally

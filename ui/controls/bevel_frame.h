@@ -10,39 +10,34 @@ namespace vimtally {
 // within and beneath it shows and works.
 class BevelFrame : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-    Q_PROPERTY(int bevelWidth READ bevelWidth WRITE setBevelWidth NOTIFY bevelWidthChanged)
-    Q_PROPERTY(int bandWidth READ bandWidth WRITE setBandWidth NOTIFY bandWidthChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+    Q_PROPERTY(int bevelWidth READ bevelWidth WRITE setBevelWidth)
+    Q_PROPERTY(int bandWidth READ bandWidth WRITE setBandWidth)
 
 public:
     explicit BevelFrame(QWidget* parent = nullptr);
 
-    QColor color() const { return m_color; }
+    QColor color() const { return color_; }
     void setColor(const QColor& color);
-    QColor highlightShade() const { return m_highlightShade; }
-    QColor shadowShade() const { return m_shadowShade; }
+    QColor highlightShade() const { return highlightShade_; }
+    QColor shadowShade() const { return shadowShade_; }
 
-    int bevelWidth() const { return m_bevelWidth; }
+    int bevelWidth() const { return bevelWidth_; }
     void setBevelWidth(int width);
-    int bandWidth() const { return m_bandWidth; }
+    int bandWidth() const { return bandWidth_; }
     void setBandWidth(int width);
 
     QSize sizeHint() const override;
-
-signals:
-    void colorChanged(const QColor& color);
-    void bevelWidthChanged(int width);
-    void bandWidthChanged(int width);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor m_color;
-    QColor m_highlightShade;
-    QColor m_shadowShade;
-    int m_bevelWidth = 6;
-    int m_bandWidth = 6;
+    QColor color_;
+    QColor highlightShade_;
+    QColor shadowShade_;
+    int bevelWidth_ = 6;
+    int bandWidth_ = 6;
 };
 
 } // namespace vimtally

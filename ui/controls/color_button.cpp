@@ -26,25 +26,21 @@ ColorButton::ColorButton(QWidget* parent) : QAbstractButton(parent) {
     // A keyboard stop, but clicking it must not pull the focus away from a sheet.
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_faceColor = palette().color(QPalette::Button);
-    m_lightShade = lightShadeOf(m_faceColor);
-    m_darkShade = darkShadeOf(m_faceColor);
-}
-
-ColorButton::ColorButton(const QString& text, QWidget* parent) : ColorButton(parent) {
-    setText(text);
+    faceColor_ = palette().color(QPalette::Button);
+    lightShade_ = lightShadeOf(faceColor_);
+    darkShade_ = darkShadeOf(faceColor_);
 }
 
 ColorButton::~ColorButton() {
-    delete m_hiddenShortcut;
+    delete hiddenShortcut_;
 }
 
 void ColorButton::setFaceColor(const QColor& color) {
-    if (color == m_faceColor)
+    if (color == faceColor_)
         return;
-    m_faceColor = color;
-    m_lightShade = lightShadeOf(color);
-    m_darkShade = darkShadeOf(color);
+    faceColor_ = color;
+    lightShade_ = lightShadeOf(color);
+    darkShade_ = darkShadeOf(color);
     update();
     emit faceColorChanged(color);
 }
@@ -60,18 +56,16 @@ void ColorButton::setTextColor(const QColor& color) {
     colors.setColor(QPalette::ButtonText, color);
     setPalette(colors);
     update();
-    emit textColorChanged(color);
 }
 
 void ColorButton::setBevelSize(int size) {
     size = std::max(size, 0);
-    if (size == m_bevelSize)
+    if (size == bevelSize_)
         return;
-    m_bevelSize = size;
-    m_cachedSizeHint = QSize();
+    bevelSize_ = size;
+    cachedSizeHint_ = QSize();
     updateGeometry();
     update();
-    emit bevelSizeChanged(size);
 }
 
 void ColorButton::setText(const QString& text) {
@@ -80,20 +74,20 @@ void ColorButton::setText(const QString& text) {
 }
 
 QSize ColorButton::sizeHint() const {
-    if (m_cachedSizeHint.isValid() && m_cachedSizeHintText == text())
-        return m_cachedSizeHint;
+    if (cachedSizeHint_.isValid() && cachedSizeHintText_ == text())
+        return cachedSizeHint_;
     const QFontMetrics metrics = fontMetrics();
     const QRect caption = metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
                                                Qt::TextShowMnemonic, text());
-    const int frame = 2 * (m_bevelSize + captionMargin);
-    m_cachedSizeHint =
+    const int frame = 2 * (bevelSize_ + captionMargin);
+    cachedSizeHint_ =
         QSize(caption.width() + frame + 2 * metrics.averageCharWidth(), caption.height() + frame);
-    m_cachedSizeHintText = text();
-    return m_cachedSizeHint;
+    cachedSizeHintText_ = text();
+    return cachedSizeHint_;
 }
 
 QSize ColorButton::minimumSizeHint() const {
-    const int frame = 2 * (m_bevelSize + captionMargin);
+    const int frame = 2 * (bevelSize_ + captionMargin);
     return QSize(frame, frame + fontMetrics().height());
 }
 
@@ -114,13 +108,13 @@ bool ColorButton::event(QEvent* event) {
 
 void ColorButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), m_faceColor);
+    painter.fillRect(rect(), faceColor_);
     const bool held = isDown();
-    drawBevel(painter, rect(), m_bevelSize, held ? m_darkShade : m_lightShade,
-              held ? m_lightShade : m_darkShade);
+    drawBevel(painter, rect(), bevelSize_, held ? darkShade_ : lightShade_,
+              held ? lightShade_ : darkShade_);
 
     if (hasFocus() && isEnabled()) {
-        const int inset = m_bevelSize + 1;
+        const int inset = bevelSize_ + 1;
         painter.setPen(QPen(textColor(), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
@@ -132,43 +126,43 @@ void ColorButton::paintEvent(QPaintEvent*) {
     if (isEnabled()) {
         drawCaption(painter, caption, textColor());
     } else {
-        drawCaption(painter, caption.translated(1, 1), m_lightShade);
-        drawCaption(painter, caption, m_darkShade);
+        drawCaption(painter, caption.translated(1, 1), lightShade_);
+        drawCaption(painter, caption, darkShade_);
     }
 }
 
 void ColorButton::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        m_leftHeld = true;
+        leftHeld_ = true;
         QAbstractButton::mousePressEvent(event);
         return;
     }
     // Other buttons only show the button held down; QAbstractButton ignores them.
-    m_otherButtonsHeld |= event->button();
+    otherButtonsHeld_ |= event->button();
     setDown(true);
     event->accept();
 }
 
 void ColorButton::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        m_leftHeld = false;
+        leftHeld_ = false;
         const QPointer<ColorButton> self(this);
         QAbstractButton::mouseReleaseEvent(event);
         // A click handler may have deleted or disabled the button.
-        if (self && isEnabled() && m_otherButtonsHeld)
+        if (self && isEnabled() && otherButtonsHeld_)
             setDown(true);
         return;
     }
-    m_otherButtonsHeld &= ~event->button();
-    if (!m_otherButtonsHeld)
-        setDown(m_leftHeld && hitButton(event->position().toPoint()));
+    otherButtonsHeld_ &= ~event->button();
+    if (!otherButtonsHeld_)
+        setDown(leftHeld_ && hitButton(event->position().toPoint()));
     event->accept();
 }
 
 void ColorButton::keyPressEvent(QKeyEvent* event) {
     if (isEnterKey(event)) {
         if (!event->isAutoRepeat())
-            m_enterHeld = true;
+            enterHeld_ = true;
         event->accept();
         return;
     }
@@ -178,8 +172,8 @@ void ColorButton::keyPressEvent(QKeyEvent* event) {
 void ColorButton::keyReleaseEvent(QKeyEvent* event) {
     if (isEnterKey(event)) {
         event->accept();
-        if (!event->isAutoRepeat() && m_enterHeld) {
-            m_enterHeld = false;
+        if (!event->isAutoRepeat() && enterHeld_) {
+            enterHeld_ = false;
             click();
         }
         return;
@@ -188,21 +182,21 @@ void ColorButton::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void ColorButton::focusOutEvent(QFocusEvent* event) {
-    m_enterHeld = false;
+    enterHeld_ = false;
     QAbstractButton::focusOutEvent(event);
 }
 
 void ColorButton::changeEvent(QEvent* event) {
     switch (event->type()) {
     case QEvent::FontChange:
-        m_cachedSizeHint = QSize();
+        cachedSizeHint_ = QSize();
         updateGeometry();
         break;
     case QEvent::EnabledChange:
         if (!isEnabled()) {
-            m_otherButtonsHeld = {};
-            m_leftHeld = false;
-            m_enterHeld = false;
+            otherButtonsHeld_ = {};
+            leftHeld_ = false;
+            enterHeld_ = false;
         }
         break;
     default:
@@ -215,22 +209,22 @@ void ColorButton::syncHiddenShortcut() {
     QWidget* owner = window();
     const QKeySequence key = shortcut();
     if (key.isEmpty() || owner == this) {
-        if (m_hiddenShortcut)
-            m_hiddenShortcut->setEnabled(false);
+        if (hiddenShortcut_)
+            hiddenShortcut_->setEnabled(false);
         return;
     }
-    if (!m_hiddenShortcut) {
-        m_hiddenShortcut = new QShortcut(owner);
-        m_hiddenShortcut->setAutoRepeat(false);
-        connect(m_hiddenShortcut, &QShortcut::activated, this,
+    if (!hiddenShortcut_) {
+        hiddenShortcut_ = new QShortcut(owner);
+        hiddenShortcut_->setAutoRepeat(false);
+        connect(hiddenShortcut_, &QShortcut::activated, this,
                 &ColorButton::activateFromHiddenShortcut);
-    } else if (m_hiddenShortcut->parent() != owner) {
+    } else if (hiddenShortcut_->parent() != owner) {
         // Reparent rather than delete: this may run while Qt walks the old owner's children.
-        m_hiddenShortcut->setParent(owner);
+        hiddenShortcut_->setParent(owner);
     }
-    m_hiddenShortcut->setKey(key);
+    hiddenShortcut_->setKey(key);
     // While the button is visible its own shortcut matches; two would make the key ambiguous.
-    m_hiddenShortcut->setEnabled(!isVisible());
+    hiddenShortcut_->setEnabled(!isVisible());
 }
 
 void ColorButton::activateFromHiddenShortcut() {
@@ -239,13 +233,13 @@ void ColorButton::activateFromHiddenShortcut() {
 }
 
 QRect ColorButton::captionRect() const {
-    const int inset = m_bevelSize + captionMargin;
+    const int inset = bevelSize_ + captionMargin;
     const QRect area = rect().adjusted(inset, inset, -inset, -inset);
     if (area.width() <= 0 || text().isEmpty())
         return {};
     const QRect wrapped = fontMetrics().boundingRect(
         QRect(area.left(), 0, area.width(), QWIDGETSIZE_MAX), captionFlags, text());
-    const int top = (height() - m_bevelSize - wrapped.height()) / 2;
+    const int top = (height() - bevelSize_ - wrapped.height()) / 2;
     return QRect(area.left(), top, area.width(), wrapped.height());
 }
 

@@ -15,23 +15,22 @@ namespace vimtally {
 class ColorButton : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(QColor faceColor READ faceColor WRITE setFaceColor NOTIFY faceColorChanged)
-    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
-    Q_PROPERTY(int bevelSize READ bevelSize WRITE setBevelSize NOTIFY bevelSizeChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
+    Q_PROPERTY(int bevelSize READ bevelSize WRITE setBevelSize)
 
 public:
     explicit ColorButton(QWidget* parent = nullptr);
-    ColorButton(const QString& text, QWidget* parent = nullptr);
     ~ColorButton() override;
 
-    QColor faceColor() const { return m_faceColor; }
+    QColor faceColor() const { return faceColor_; }
     void setFaceColor(const QColor& color);
-    QColor lightShade() const { return m_lightShade; }
-    QColor darkShade() const { return m_darkShade; }
+    QColor lightShade() const { return lightShade_; }
+    QColor darkShade() const { return darkShade_; }
 
     QColor textColor() const;
     void setTextColor(const QColor& color);
 
-    int bevelSize() const { return m_bevelSize; }
+    int bevelSize() const { return bevelSize_; }
     void setBevelSize(int size);
 
     // Hides QAbstractButton::setText so the window-wide accelerator follows the caption.
@@ -42,8 +41,6 @@ public:
 
 signals:
     void faceColorChanged(const QColor& color);
-    void textColorChanged(const QColor& color);
-    void bevelSizeChanged(int size);
 
 protected:
     bool event(QEvent* event) override;
@@ -62,18 +59,18 @@ private:
     QRect captionRect() const;
     void drawCaption(QPainter& painter, const QRect& box, const QColor& color) const;
 
-    QColor m_faceColor;
-    QColor m_lightShade;
-    QColor m_darkShade;
-    int m_bevelSize = 4;
-    Qt::MouseButtons m_otherButtonsHeld;
-    bool m_leftHeld = false;
-    bool m_enterHeld = false;
+    QColor faceColor_;
+    QColor lightShade_;
+    QColor darkShade_;
+    int bevelSize_ = 4;
+    Qt::MouseButtons otherButtonsHeld_;
+    bool leftHeld_ = false;
+    bool enterHeld_ = false;
     // Qt only matches a widget's own shortcut while the widget is visible; this one, owned by
     // the window, stands in for it while the button's page is hidden.
-    QPointer<QShortcut> m_hiddenShortcut;
-    mutable QSize m_cachedSizeHint;
-    mutable QString m_cachedSizeHintText;
+    QPointer<QShortcut> hiddenShortcut_;
+    mutable QSize cachedSizeHint_;
+    mutable QString cachedSizeHintText_;
 };
 
 } // namespace vimtally

@@ -10,56 +10,47 @@ OutlinedLabel::OutlinedLabel(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(false);
 }
 
-OutlinedLabel::OutlinedLabel(const QString& text, QWidget* parent) : OutlinedLabel(parent) {
-    m_text = text;
-}
-
 void OutlinedLabel::setText(const QString& text) {
-    if (text == m_text)
+    if (text == text_)
         return;
-    m_text = text;
+    text_ = text;
     updateGeometry();
     update();
-    emit textChanged(text);
 }
 
 void OutlinedLabel::setFontColor(const QColor& color) {
-    if (color == m_fontColor)
+    if (color == fontColor_)
         return;
-    m_fontColor = color;
+    fontColor_ = color;
     update();
-    emit fontColorChanged(color);
 }
 
 void OutlinedLabel::setOutlineColor(const QColor& color) {
-    if (color == m_outlineColor)
+    if (color == outlineColor_)
         return;
-    m_outlineColor = color;
+    outlineColor_ = color;
     update();
-    emit outlineColorChanged(color);
 }
 
 void OutlinedLabel::setShadowColor(const QColor& color) {
-    if (color == m_shadowColor)
+    if (color == shadowColor_)
         return;
-    m_shadowColor = color;
+    shadowColor_ = color;
     update();
-    emit shadowColorChanged(color);
 }
 
 void OutlinedLabel::setShadowVisible(bool visible) {
-    if (visible == m_shadowVisible)
+    if (visible == shadowVisible_)
         return;
-    m_shadowVisible = visible;
+    shadowVisible_ = visible;
     update();
-    emit shadowVisibleChanged(visible);
 }
 
 bool OutlinedLabel::setShadowDepth(int depth) {
     if (depth < 0 || depth > maxShadowDepth)
         return false;
-    if (depth != m_shadowDepth) {
-        m_shadowDepth = depth;
+    if (depth != shadowDepth_) {
+        shadowDepth_ = depth;
         update();
         emit shadowDepthChanged(depth);
     }
@@ -69,12 +60,12 @@ bool OutlinedLabel::setShadowDepth(int depth) {
 QSize OutlinedLabel::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
     // The face starts at 1, 1; the outline reaches one pixel further and the shadow `depth`.
-    const int extra = 2 + (m_shadowVisible ? m_shadowDepth : 0);
-    return QSize(metrics.horizontalAdvance(m_text) + extra, metrics.height() + extra);
+    const int extra = 2 + (shadowVisible_ ? shadowDepth_ : 0);
+    return QSize(metrics.horizontalAdvance(text_) + extra, metrics.height() + extra);
 }
 
 void OutlinedLabel::paintEvent(QPaintEvent*) {
-    if (m_text.isEmpty())
+    if (text_.isEmpty())
         return;
     QPainter painter(this);
     painter.setFont(font());
@@ -82,16 +73,16 @@ void OutlinedLabel::paintEvent(QPaintEvent*) {
     const int ascent = fontMetrics().ascent();
     const auto drawAt = [&](int x, int y, const QColor& color) {
         painter.setPen(color);
-        painter.drawText(QPoint(x, y + ascent), m_text);
+        painter.drawText(QPoint(x, y + ascent), text_);
     };
 
-    if (m_shadowVisible)
-        drawAt(1 + m_shadowDepth, 1 + m_shadowDepth, m_shadowColor);
+    if (shadowVisible_)
+        drawAt(1 + shadowDepth_, 1 + shadowDepth_, shadowColor_);
     constexpr std::array<QPoint, 4> diagonals{QPoint(0, 0), QPoint(2, 0), QPoint(0, 2),
                                               QPoint(2, 2)};
     for (const QPoint& corner : diagonals)
-        drawAt(corner.x(), corner.y(), m_outlineColor);
-    drawAt(1, 1, m_fontColor);
+        drawAt(corner.x(), corner.y(), outlineColor_);
+    drawAt(1, 1, fontColor_);
 }
 
 } // namespace vimtally

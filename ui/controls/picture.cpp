@@ -13,20 +13,20 @@ namespace vimtally {
 
 Picture::Picture(const QString& resourcePath, QWidget* parent) : QWidget(parent) {
     registerPictureResources();
-    m_image.load(resourcePath);
-    setAttribute(Qt::WA_OpaquePaintEvent, !m_image.isNull());
+    image_.load(resourcePath);
+    setAttribute(Qt::WA_OpaquePaintEvent, !image_.isNull());
 }
 
 QSize Picture::sizeHint() const {
-    return m_image.isNull() ? QSize(100, 100) : m_image.size();
+    return image_.isNull() ? QSize(100, 100) : image_.size();
 }
 
 void Picture::paintEvent(QPaintEvent*) {
-    if (m_image.isNull())
+    if (image_.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), m_image);
+    painter.drawImage(rect(), image_);
 }
 
 } // namespace vimtally

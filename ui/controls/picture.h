@@ -13,8 +13,8 @@ class Picture : public QWidget {
 public:
     explicit Picture(const QString& resourcePath, QWidget* parent = nullptr);
 
-    bool isNull() const { return m_image.isNull(); }
-    QSize imageSize() const { return m_image.size(); }
+    bool isNull() const { return image_.isNull(); }
+    QSize imageSize() const { return image_.size(); }
 
     QSize sizeHint() const override;
 
@@ -22,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_image;
+    QImage image_;
 };
 
 } // namespace vimtally

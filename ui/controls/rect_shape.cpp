@@ -10,27 +10,24 @@ RectShape::RectShape(QWidget* parent) : QWidget(parent) {
 }
 
 void RectShape::setFillColor(const QColor& color) {
-    if (color == m_fillColor)
+    if (color == fillColor_)
         return;
-    m_fillColor = color;
+    fillColor_ = color;
     update();
-    emit fillColorChanged(color);
 }
 
 void RectShape::setOutlineColor(const QColor& color) {
-    if (color == m_outlineColor)
+    if (color == outlineColor_)
         return;
-    m_outlineColor = color;
+    outlineColor_ = color;
     update();
-    emit outlineColorChanged(color);
 }
 
 void RectShape::setFillsParent(bool fills) {
-    if (fills == m_fillsParent)
+    if (fills == fillsParent_)
         return;
-    m_fillsParent = fills;
+    fillsParent_ = fills;
     watchParent();
-    emit fillsParentChanged(fills);
 }
 
 QSize RectShape::sizeHint() const {
@@ -44,32 +41,32 @@ bool RectShape::event(QEvent* event) {
 }
 
 bool RectShape::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_watchedParent && event->type() == QEvent::Resize)
+    if (watched == watchedParent_ && event->type() == QEvent::Resize)
         followParent();
     return QWidget::eventFilter(watched, event);
 }
 
 void RectShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), m_outlineColor);
-    painter.fillRect(rect().adjusted(1, 1, -1, -1), m_fillColor);
+    painter.fillRect(rect(), outlineColor_);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), fillColor_);
 }
 
 void RectShape::watchParent() {
-    QWidget* wanted = m_fillsParent ? parentWidget() : nullptr;
-    if (wanted == m_watchedParent)
+    QWidget* wanted = fillsParent_ ? parentWidget() : nullptr;
+    if (wanted == watchedParent_)
         return;
-    if (m_watchedParent)
-        m_watchedParent->removeEventFilter(this);
-    m_watchedParent = wanted;
-    if (m_watchedParent) {
-        m_watchedParent->installEventFilter(this);
+    if (watchedParent_)
+        watchedParent_->removeEventFilter(this);
+    watchedParent_ = wanted;
+    if (watchedParent_) {
+        watchedParent_->installEventFilter(this);
         followParent();
     }
 }
 
 void RectShape::followParent() {
-    setGeometry(m_watchedParent->rect());
+    setGeometry(watchedParent_->rect());
 }
 
 } // namespace vimtally

@@ -10,28 +10,22 @@ namespace vimtally {
 // set on it shows.
 class RectShape : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY fillColorChanged)
-    Q_PROPERTY(
-        QColor outlineColor READ outlineColor WRITE setOutlineColor NOTIFY outlineColorChanged)
-    Q_PROPERTY(bool fillsParent READ fillsParent WRITE setFillsParent NOTIFY fillsParentChanged)
+    Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor)
+    Q_PROPERTY(QColor outlineColor READ outlineColor WRITE setOutlineColor)
+    Q_PROPERTY(bool fillsParent READ fillsParent WRITE setFillsParent)
 
 public:
     explicit RectShape(QWidget* parent = nullptr);
 
-    QColor fillColor() const { return m_fillColor; }
+    QColor fillColor() const { return fillColor_; }
     void setFillColor(const QColor& color);
-    QColor outlineColor() const { return m_outlineColor; }
+    QColor outlineColor() const { return outlineColor_; }
     void setOutlineColor(const QColor& color);
 
-    bool fillsParent() const { return m_fillsParent; }
+    bool fillsParent() const { return fillsParent_; }
     void setFillsParent(bool fills);
 
     QSize sizeHint() const override;
-
-signals:
-    void fillColorChanged(const QColor& color);
-    void outlineColorChanged(const QColor& color);
-    void fillsParentChanged(bool fills);
 
 protected:
     bool event(QEvent* event) override;
@@ -42,10 +36,10 @@ private:
     void watchParent();
     void followParent();
 
-    QColor m_fillColor = Qt::white;
-    QColor m_outlineColor = Qt::black;
-    bool m_fillsParent = false;
-    QWidget* m_watchedParent = nullptr;
+    QColor fillColor_ = Qt::white;
+    QColor outlineColor_ = Qt::black;
+    bool fillsParent_ = false;
+    QWidget* watchedParent_ = nullptr;
 };
 
 } // namespace vimtally

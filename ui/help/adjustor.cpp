@@ -18,28 +18,28 @@ constexpr int inset = borderWidth + margin;
 } // namespace
 
 Adjustor::Adjustor(QWidget* parent)
-    : QWidget(parent), m_fineUp(new AdjustorArrow(AdjustorArrow::Direction::Up, this)),
-      m_fineDown(new AdjustorArrow(AdjustorArrow::Direction::Down, this)),
-      m_coarseUp(new AdjustorArrow(AdjustorArrow::Direction::Up, this)),
-      m_coarseDown(new AdjustorArrow(AdjustorArrow::Direction::Down, this)),
-      m_numberBox(new QLineEdit(this)) {
+    : QWidget(parent), fineUp_(new AdjustorArrow(AdjustorArrow::Direction::Up, this)),
+      fineDown_(new AdjustorArrow(AdjustorArrow::Direction::Down, this)),
+      coarseUp_(new AdjustorArrow(AdjustorArrow::Direction::Up, this)),
+      coarseDown_(new AdjustorArrow(AdjustorArrow::Direction::Down, this)),
+      numberBox_(new QLineEdit(this)) {
     const QString fine = QStringLiteral("Fine Adjustment");
     const QString coarse = QStringLiteral("Coarse Adjustment");
-    m_fineUp->setToolTip(fine);
-    m_fineDown->setToolTip(fine);
-    m_coarseUp->setToolTip(coarse);
-    m_coarseDown->setToolTip(coarse);
-    connect(m_fineUp, &AdjustorArrow::activated, this, [this] { stepBy(m_smallAdjustment); });
-    connect(m_fineDown, &AdjustorArrow::activated, this, [this] { stepBy(-m_smallAdjustment); });
-    connect(m_coarseUp, &AdjustorArrow::activated, this, [this] { stepBy(m_bigAdjustment); });
-    connect(m_coarseDown, &AdjustorArrow::activated, this, [this] { stepBy(-m_bigAdjustment); });
+    fineUp_->setToolTip(fine);
+    fineDown_->setToolTip(fine);
+    coarseUp_->setToolTip(coarse);
+    coarseDown_->setToolTip(coarse);
+    connect(fineUp_, &AdjustorArrow::activated, this, [this] { stepBy(smallAdjustment_); });
+    connect(fineDown_, &AdjustorArrow::activated, this, [this] { stepBy(-smallAdjustment_); });
+    connect(coarseUp_, &AdjustorArrow::activated, this, [this] { stepBy(bigAdjustment_); });
+    connect(coarseDown_, &AdjustorArrow::activated, this, [this] { stepBy(-bigAdjustment_); });
 
-    m_numberBox->setFrame(false);
-    m_numberBox->setMaxLength(3);
-    m_numberBox->setAlignment(Qt::AlignCenter);
-    m_numberBox->setAutoFillBackground(true);
-    m_numberBox->installEventFilter(this);
-    setFocusProxy(m_numberBox);
+    numberBox_->setFrame(false);
+    numberBox_->setMaxLength(3);
+    numberBox_->setAlignment(Qt::AlignCenter);
+    numberBox_->setAutoFillBackground(true);
+    numberBox_->installEventFilter(this);
+    setFocusProxy(numberBox_);
     colourNumberBox();
 
     showPosition();
@@ -47,63 +47,54 @@ Adjustor::Adjustor(QWidget* parent)
 }
 
 void Adjustor::setRange(int minimum, int maximum) {
-    if (minimum > maximum || (minimum == m_minimum && maximum == m_maximum)) {
+    if (minimum > maximum || (minimum == minimum_ && maximum == maximum_))
         return;
-    }
-    m_minimum = minimum;
-    m_maximum = maximum;
-    m_position = std::clamp(m_position, minimum, maximum);
+    minimum_ = minimum;
+    maximum_ = maximum;
+    position_ = std::clamp(position_, minimum, maximum);
     showPosition();
-    emit rangeChanged(minimum, maximum);
 }
 
 void Adjustor::setSmallAdjustment(int step) {
-    if (step == m_smallAdjustment) {
+    if (step == smallAdjustment_)
         return;
-    }
-    m_smallAdjustment = step;
+    smallAdjustment_ = step;
     showPosition();
-    emit smallAdjustmentChanged(step);
 }
 
 void Adjustor::setBigAdjustment(int step) {
-    if (step == m_bigAdjustment) {
+    if (step == bigAdjustment_)
         return;
-    }
-    m_bigAdjustment = step;
+    bigAdjustment_ = step;
     showPosition();
-    emit bigAdjustmentChanged(step);
 }
 
 bool Adjustor::requestPosition(int position) {
-    if (position < m_minimum || position > m_maximum) {
+    if (position < minimum_ || position > maximum_)
         return false;
-    }
-    m_position = position;
+    position_ = position;
     showPosition();
     emit adjusted(position);
     return true;
 }
 
 void Adjustor::setWantSpecial(bool want) {
-    if (want == m_wantSpecial) {
+    if (want == wantSpecial_)
         return;
-    }
-    m_wantSpecial = want;
-    emit wantSpecialChanged(want);
+    wantSpecial_ = want;
 }
 
 QWidget* Adjustor::fineUpButton() const {
-    return m_fineUp;
+    return fineUp_;
 }
 QWidget* Adjustor::fineDownButton() const {
-    return m_fineDown;
+    return fineDown_;
 }
 QWidget* Adjustor::coarseUpButton() const {
-    return m_coarseUp;
+    return coarseUp_;
 }
 QWidget* Adjustor::coarseDownButton() const {
-    return m_coarseDown;
+    return coarseDown_;
 }
 
 QSize Adjustor::sizeHint() const {
@@ -134,49 +125,44 @@ void Adjustor::keyPressEvent(QKeyEvent* event) {
 
 void Adjustor::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
+    if (event->type() == QEvent::PaletteChange)
         colourNumberBox();
-    } else if (event->type() == QEvent::FontChange) {
+    else if (event->type() == QEvent::FontChange)
         layOutParts();
-    }
 }
 
 bool Adjustor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_numberBox) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            // Tab never reaches keyPressEvent: focus moves before it, so it is stopped here.
-            if (isSpecialKey(key) && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-                return true;
-            }
-        } else if (event->type() == QEvent::KeyRelease) {
-            numberBoxKeyReleased();
-        }
-    }
+    if (watched == numberBox_ && event->type() == QEvent::KeyRelease)
+        numberBoxKeyReleased();
     return QWidget::eventFilter(watched, event);
 }
 
+bool Adjustor::focusNextPrevChild(bool next) {
+    // While the special keys are kept, Tab and Shift+Tab move no focus: refused here (the number
+    // box asks its parent), Qt hands them to the number box, which leaves them to keyPressEvent.
+    return !wantSpecial_ && QWidget::focusNextPrevChild(next);
+}
+
 void Adjustor::stepBy(int amount) {
-    requestPosition(m_position + amount);
-    m_numberBox->setFocus(Qt::OtherFocusReason);
+    requestPosition(position_ + amount);
+    numberBox_->setFocus(Qt::OtherFocusReason);
 }
 
 void Adjustor::numberBoxKeyReleased() {
-    const QString text = m_numberBox->text();
-    if (text.isEmpty()) {
+    const QString text = numberBox_->text();
+    if (text.isEmpty())
         return;
-    }
     bool isNumber = false;
     const int typed = text.toInt(&isNumber);
-    requestPosition(std::min(isNumber ? typed : m_minimum, m_maximum));
+    requestPosition(std::min(isNumber ? typed : minimum_, maximum_));
 }
 
 void Adjustor::showPosition() {
-    m_numberBox->setText(QString::number(m_position));
-    m_fineUp->setEnabled(m_position + m_smallAdjustment <= m_maximum);
-    m_fineDown->setEnabled(m_position - m_smallAdjustment >= m_minimum);
-    m_coarseUp->setEnabled(m_position + m_bigAdjustment <= m_maximum);
-    m_coarseDown->setEnabled(m_position - m_bigAdjustment >= m_minimum);
+    numberBox_->setText(QString::number(position_));
+    fineUp_->setEnabled(position_ + smallAdjustment_ <= maximum_);
+    fineDown_->setEnabled(position_ - smallAdjustment_ >= minimum_);
+    coarseUp_->setEnabled(position_ + bigAdjustment_ <= maximum_);
+    coarseDown_->setEnabled(position_ - bigAdjustment_ >= minimum_);
 }
 
 void Adjustor::layOutParts() {
@@ -184,25 +170,24 @@ void Adjustor::layOutParts() {
     const int column = AdjustorArrow::columnWidth;
     const int upper = inner.height() / 2;
     const int lower = inner.height() - upper;
-    m_fineUp->setGeometry(inner.left(), inner.top(), column, upper);
-    m_fineDown->setGeometry(inner.left(), inner.top() + upper, column, lower);
+    fineUp_->setGeometry(inner.left(), inner.top(), column, upper);
+    fineDown_->setGeometry(inner.left(), inner.top() + upper, column, lower);
     const int coarseLeft = inner.right() + 1 - column;
-    m_coarseUp->setGeometry(coarseLeft, inner.top(), column, upper);
-    m_coarseDown->setGeometry(coarseLeft, inner.top() + upper, column, lower);
-    m_numberBox->setGeometry(inner.left() + column, inner.top(),
-                             std::max(0, inner.width() - 2 * column), inner.height());
+    coarseUp_->setGeometry(coarseLeft, inner.top(), column, upper);
+    coarseDown_->setGeometry(coarseLeft, inner.top() + upper, column, lower);
+    numberBox_->setGeometry(inner.left() + column, inner.top(),
+                            std::max(0, inner.width() - 2 * column), inner.height());
 }
 
 void Adjustor::colourNumberBox() {
-    QPalette boxColours = m_numberBox->palette();
+    QPalette boxColours = numberBox_->palette();
     boxColours.setColor(QPalette::Base, palette().color(QPalette::Button));
-    m_numberBox->setPalette(boxColours);
+    numberBox_->setPalette(boxColours);
 }
 
 bool Adjustor::isSpecialKey(const QKeyEvent* event) const {
-    if (!m_wantSpecial) {
+    if (!wantSpecial_)
         return false;
-    }
     switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

@@ -12,33 +12,29 @@ class AdjustorArrow;
 class Adjustor : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int position READ position NOTIFY adjusted)
-    Q_PROPERTY(int smallAdjustment READ smallAdjustment WRITE setSmallAdjustment NOTIFY
-                   smallAdjustmentChanged)
-    Q_PROPERTY(
-        int bigAdjustment READ bigAdjustment WRITE setBigAdjustment NOTIFY bigAdjustmentChanged)
-    Q_PROPERTY(bool wantSpecial READ wantSpecial WRITE setWantSpecial NOTIFY wantSpecialChanged)
+    Q_PROPERTY(int smallAdjustment READ smallAdjustment WRITE setSmallAdjustment)
+    Q_PROPERTY(int bigAdjustment READ bigAdjustment WRITE setBigAdjustment)
+    Q_PROPERTY(bool wantSpecial READ wantSpecial WRITE setWantSpecial)
 
 public:
     explicit Adjustor(QWidget* parent = nullptr);
 
-    int minimum() const { return m_minimum; }
-    int maximum() const { return m_maximum; }
     // A range with minimum above maximum is ignored; the position is pulled into a new range
     // without a signal.
     void setRange(int minimum, int maximum);
 
-    int smallAdjustment() const { return m_smallAdjustment; }
+    int smallAdjustment() const { return smallAdjustment_; }
     void setSmallAdjustment(int step);
 
-    int bigAdjustment() const { return m_bigAdjustment; }
+    int bigAdjustment() const { return bigAdjustment_; }
     void setBigAdjustment(int step);
 
-    int position() const { return m_position; }
+    int position() const { return position_; }
     // Accepts a position within the range, shows it and emits adjusted() even when it is
     // unchanged; anything outside is ignored and false returned.
     bool requestPosition(int position);
 
-    bool wantSpecial() const { return m_wantSpecial; }
+    bool wantSpecial() const { return wantSpecial_; }
     // Keeps Tab and the arrow keys within the adjustor instead of letting them move the focus.
     void setWantSpecial(bool want);
 
@@ -46,16 +42,12 @@ public:
     QWidget* fineDownButton() const;
     QWidget* coarseUpButton() const;
     QWidget* coarseDownButton() const;
-    QLineEdit* numberBox() const { return m_numberBox; }
+    QLineEdit* numberBox() const { return numberBox_; }
 
     QSize sizeHint() const override;
 
 signals:
     void adjusted(int position);
-    void rangeChanged(int minimum, int maximum);
-    void smallAdjustmentChanged(int step);
-    void bigAdjustmentChanged(int step);
-    void wantSpecialChanged(bool want);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +55,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void stepBy(int amount);
@@ -72,17 +65,17 @@ private:
     void colourNumberBox();
     bool isSpecialKey(const QKeyEvent* event) const;
 
-    int m_minimum = 0;
-    int m_maximum = 100;
-    int m_smallAdjustment = 1;
-    int m_bigAdjustment = 10;
-    int m_position = 0;
-    bool m_wantSpecial = false;
-    AdjustorArrow* m_fineUp;
-    AdjustorArrow* m_fineDown;
-    AdjustorArrow* m_coarseUp;
-    AdjustorArrow* m_coarseDown;
-    QLineEdit* m_numberBox;
+    int minimum_ = 0;
+    int maximum_ = 100;
+    int smallAdjustment_ = 1;
+    int bigAdjustment_ = 10;
+    int position_ = 0;
+    bool wantSpecial_ = false;
+    AdjustorArrow* fineUp_;
+    AdjustorArrow* fineDown_;
+    AdjustorArrow* coarseUp_;
+    AdjustorArrow* coarseDown_;
+    QLineEdit* numberBox_;
 };
 
 } // namespace vimtally

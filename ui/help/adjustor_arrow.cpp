@@ -8,7 +8,7 @@
 namespace vimtally {
 
 AdjustorArrow::AdjustorArrow(Direction direction, QWidget* parent)
-    : QWidget(parent), m_direction(direction) {
+    : QWidget(parent), direction_(direction) {
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -21,9 +21,8 @@ void AdjustorArrow::paintEvent(QPaintEvent*) {
     const QPalette& colours = palette();
     painter.fillRect(rect(), colours.color(QPalette::Button));
     // Flat: an edge shows only while the pointer is over the enabled button or holds it down.
-    if (isEnabled() && (m_hovered || m_pressedButton != Qt::NoButton)) {
-        qDrawShadeRect(&painter, rect(), colours, m_pressedButton != Qt::NoButton, 1);
-    }
+    if (isEnabled() && (hovered_ || pressedButton_ != Qt::NoButton))
+        qDrawShadeRect(&painter, rect(), colours, pressedButton_ != Qt::NoButton, 1);
 
     // A triangle 7 px wide and 4 px tall, the size of the 6-point symbol glyph it stands for.
     const int halfWidth = 3;
@@ -31,13 +30,12 @@ void AdjustorArrow::paintEvent(QPaintEvent*) {
     const int centreX = (width() - 1) / 2;
     const int topY = (height() - tall) / 2;
     QPolygon triangle;
-    if (m_direction == Direction::Up) {
+    if (direction_ == Direction::Up)
         triangle << QPoint(centreX, topY) << QPoint(centreX - halfWidth, topY + tall - 1)
                  << QPoint(centreX + halfWidth, topY + tall - 1);
-    } else {
+    else
         triangle << QPoint(centreX - halfWidth, topY) << QPoint(centreX + halfWidth, topY)
                  << QPoint(centreX, topY + tall - 1);
-    }
     const QColor ink = isEnabled() ? colours.color(QPalette::Active, QPalette::ButtonText)
                                    : colours.color(QPalette::Disabled, QPalette::ButtonText);
     painter.setPen(ink);
@@ -46,42 +44,40 @@ void AdjustorArrow::paintEvent(QPaintEvent*) {
 }
 
 void AdjustorArrow::mousePressEvent(QMouseEvent* event) {
-    if (m_pressedButton == Qt::NoButton) {
-        m_pressedButton = event->button();
+    if (pressedButton_ == Qt::NoButton) {
+        pressedButton_ = event->button();
         update();
     }
     event->accept();
 }
 
 void AdjustorArrow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != m_pressedButton) {
+    if (event->button() != pressedButton_) {
         event->accept();
         return;
     }
-    m_pressedButton = Qt::NoButton;
+    pressedButton_ = Qt::NoButton;
     update();
     event->accept();
-    if (isEnabled()) {
+    if (isEnabled())
         emit activated();
-    }
 }
 
 void AdjustorArrow::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
+    hovered_ = true;
     update();
     QWidget::enterEvent(event);
 }
 
 void AdjustorArrow::leaveEvent(QEvent* event) {
-    m_hovered = false;
+    hovered_ = false;
     update();
     QWidget::leaveEvent(event);
 }
 
 void AdjustorArrow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
-        m_pressedButton = Qt::NoButton;
-    }
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        pressedButton_ = Qt::NoButton;
     QWidget::changeEvent(event);
 }
 

@@ -14,8 +14,6 @@ public:
 
     explicit AdjustorArrow(Direction direction, QWidget* parent = nullptr);
 
-    Direction direction() const { return m_direction; }
-
     QSize sizeHint() const override;
 
     // The arrows stand for the glyphs of a 6-point symbol font, whose letters are an em square:
@@ -36,9 +34,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    Direction m_direction;
-    Qt::MouseButton m_pressedButton = Qt::NoButton;
-    bool m_hovered = false;
+    Direction direction_;
+    Qt::MouseButton pressedButton_ = Qt::NoButton;
+    bool hovered_ = false;
 };
 
 } // namespace vimtally

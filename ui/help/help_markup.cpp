@@ -5,33 +5,28 @@ namespace {
 
 // A plain decimal number within [low, high]; signs, spaces and other characters make it invalid.
 std::optional<int> wholeNumber(QStringView digits, int low, int high) {
-    if (digits.isEmpty() || digits.size() > 9) {
+    if (digits.isEmpty() || digits.size() > 9)
         return std::nullopt;
-    }
     int value = 0;
     for (QChar c : digits) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
-        }
         value = value * 10 + (c.unicode() - '0');
     }
-    if (value < low || value > high) {
+    if (value < low || value > high)
         return std::nullopt;
-    }
     return value;
 }
 
 std::optional<QColor> colourFrom(QStringView numbers) {
     const auto parts = numbers.split(QLatin1Char(','));
-    if (parts.size() != 3) {
+    if (parts.size() != 3)
         return std::nullopt;
-    }
     const auto red = wholeNumber(parts[0], 0, 255);
     const auto green = wholeNumber(parts[1], 0, 255);
     const auto blue = wholeNumber(parts[2], 0, 255);
-    if (!red || !green || !blue) {
+    if (!red || !green || !blue)
         return std::nullopt;
-    }
     return QColor(*red, *green, *blue);
 }
 
@@ -51,9 +46,8 @@ HelpLineStyle parseHelpLine(const QString& line) {
             ++i;
             continue;
         }
-        if (i + 1 >= length) {
+        if (i + 1 >= length)
             break;
-        }
         const char16_t code = line[i + 1].toLower().unicode();
         i += 2;
         switch (code) {
@@ -72,14 +66,12 @@ HelpLineStyle parseHelpLine(const QString& line) {
         case u'c':
         case u's': {
             qsizetype end = line.indexOf(QLatin1Char(';'), i);
-            if (end < 0) {
+            if (end < 0)
                 end = length;
-            }
             const QStringView number = QStringView(line).mid(i, end - i);
             if (code == u'c') {
-                if (auto colour = colourFrom(number)) {
+                if (auto colour = colourFrom(number))
                     style.color = colour;
-                }
             } else if (auto size = wholeNumber(number, 1, largestPointSize)) {
                 style.pointSize = size;
             }

@@ -62,18 +62,16 @@ QStringList helpLines() {
                       QString(),
                       QStringLiteral("1.0"),
                       QString()};
-    for (const char* notice : noticeLines) {
+    for (const char* notice : noticeLines)
         lines << QString::fromUtf8(notice) << QString();
-    }
     // The notice's last empty line is line 18.
     const int usageCount = int(std::size(usageLines));
     for (int i = 0; i < usageCount; ++i) {
         lines << QString::fromUtf8(usageLines[i]);
-        if (i == 2) {
+        if (i == 2)
             lines << QString() << QString();
-        } else if (i + 1 < usageCount) {
+        else if (i + 1 < usageCount)
             lines << QString();
-        }
     }
     return lines;
 }

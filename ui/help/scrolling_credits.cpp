@@ -19,99 +19,85 @@ int heightOfA(const QFont& font) {
 
 } // namespace
 
-ScrollingCredits::ScrollingCredits(QWidget* parent) : QWidget(parent), m_stepTimer(this) {
+ScrollingCredits::ScrollingCredits(QWidget* parent) : QWidget(parent), stepTimer_(this) {
     // Every paint covers every pixel, so Qt need not erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_creditsFont = font();
-    m_stepTimer.setTimerType(Qt::PreciseTimer);
-    m_stepTimer.setInterval(m_interval);
-    connect(&m_stepTimer, &QTimer::timeout, this, &ScrollingCredits::step);
+    creditsFont_ = font();
+    stepTimer_.setTimerType(Qt::PreciseTimer);
+    stepTimer_.setInterval(interval_);
+    connect(&stepTimer_, &QTimer::timeout, this, &ScrollingCredits::step);
     layOutLines();
 }
 
 void ScrollingCredits::setCredits(const QStringList& lines) {
-    if (lines == m_credits) {
+    if (lines == credits_)
         return;
-    }
-    m_credits = lines;
+    credits_ = lines;
     layOutLines();
     updateGeometry();
     update();
 }
 
 void ScrollingCredits::setCreditsFont(const QFont& font) {
-    if (font == m_creditsFont) {
+    if (font == creditsFont_)
         return;
-    }
-    m_creditsFont = font;
+    creditsFont_ = font;
     layOutLines();
     updateGeometry();
     update();
 }
 
 void ScrollingCredits::setBackgroundColor(const QColor& color) {
-    if (color == m_backgroundColor) {
+    if (color == backgroundColor_)
         return;
-    }
-    m_backgroundColor = color;
+    backgroundColor_ = color;
     update();
-    emit backgroundColorChanged(color);
 }
 
 void ScrollingCredits::setBorderColor(const QColor& color) {
-    if (color == m_borderColor) {
+    if (color == borderColor_)
         return;
-    }
-    m_borderColor = color;
+    borderColor_ = color;
     update();
-    emit borderColorChanged(color);
 }
 
 void ScrollingCredits::setShowBorder(bool show) {
-    if (show == m_showBorder) {
+    if (show == showBorder_)
         return;
-    }
-    m_showBorder = show;
+    showBorder_ = show;
     update();
-    emit showBorderChanged(show);
 }
 
 void ScrollingCredits::setAnimate(bool on) {
-    const bool changed = on != m_animate;
-    m_animate = on;
+    animate_ = on;
     if (on) {
-        m_scrollOffset = height() + m_textLineHeight;
-        m_stepTimer.start(m_interval);
+        scrollOffset_ = height() + textLineHeight_;
+        stepTimer_.start(interval_);
     } else {
-        m_stepTimer.stop();
+        stepTimer_.stop();
     }
     update();
-    if (changed) {
-        emit animateChanged(on);
-    }
 }
 
 void ScrollingCredits::setInterval(int milliseconds) {
-    if (milliseconds == m_interval || milliseconds < 1) {
+    if (milliseconds == interval_ || milliseconds < 1)
         return;
-    }
-    m_interval = milliseconds;
-    m_stepTimer.setInterval(milliseconds);
-    emit intervalChanged(milliseconds);
+    interval_ = milliseconds;
+    stepTimer_.setInterval(milliseconds);
 }
 
 void ScrollingCredits::step() {
     // Every line counts at the text font's height here, so the taller title line makes the last
     // line still visible near the top when the new pass begins.
-    if (m_scrollOffset < -(int(m_credits.size()) * m_textLineHeight)) {
-        m_scrollOffset = height();
+    if (scrollOffset_ < -(int(credits_.size()) * textLineHeight_)) {
+        scrollOffset_ = height();
         update();
         return;
     }
-    --m_scrollOffset;
+    --scrollOffset_;
     // Everything inside the border moves up one pixel: the backing store shifts what it holds
     // and only the newly exposed bottom row is composed, instead of the whole box each step.
-    const int inset = m_showBorder ? 1 : 0;
+    const int inset = showBorder_ ? 1 : 0;
     scroll(0, -1, rect().adjusted(inset, inset, -inset, -inset));
 }
 
@@ -119,7 +105,7 @@ QSize ScrollingCredits::sizeHint() const {
     ensureLinesLaidOut();
     int width = 0;
     int height = 0;
-    for (const LineLayout& line : m_lines) {
+    for (const LineLayout& line : lines_) {
         width = std::max(width, line.width);
         height += line.height;
     }
@@ -145,40 +131,35 @@ void ScrollingCredits::resizeEvent(QResizeEvent* event) {
 }
 
 void ScrollingCredits::layOutLines() {
-    m_linesPixelRatio = devicePixelRatioF();
-    m_textLineHeight = heightOfA(m_creditsFont);
-    m_lines.clear();
-    m_linesStale = true;
+    linesPixelRatio_ = devicePixelRatioF();
+    textLineHeight_ = heightOfA(creditsFont_);
+    lines_.clear();
+    linesStale_ = true;
 }
 
 void ScrollingCredits::ensureLinesLaidOut() const {
-    if (!m_linesStale) {
+    if (!linesStale_)
         return;
-    }
-    m_linesStale = false;
-    m_lines.reserve(m_credits.size());
-    for (const QString& credit : m_credits) {
+    linesStale_ = false;
+    lines_.reserve(credits_.size());
+    for (const QString& credit : credits_) {
         const HelpLineStyle style = parseHelpLine(credit);
-        QFont font = m_creditsFont;
-        if (style.bold) {
+        QFont font = creditsFont_;
+        if (style.bold)
             font.setBold(true);
-        }
-        if (style.italic) {
+        if (style.italic)
             font.setItalic(true);
-        }
-        if (style.underline) {
+        if (style.underline)
             font.setUnderline(true);
-        }
-        if (style.pointSize) {
+        if (style.pointSize)
             font.setPixelSize(pixelSizeForPoints(*style.pointSize));
-        }
         LineLayout line;
         line.width = QFontMetrics(font).horizontalAdvance(style.text);
         line.height = heightOfA(font);
         line.text = style.text;
         line.font = font;
         line.color = style.color.value_or(QColor(textColor));
-        m_lines.push_back(std::move(line));
+        lines_.push_back(std::move(line));
     }
 }
 
@@ -206,34 +187,30 @@ QImage ScrollingCredits::drawInk(const QString& text, const QFont& font, const Q
 
 void ScrollingCredits::compose(QPainter& painter) {
     const qreal ratio = devicePixelRatioF();
-    if (!qFuzzyCompare(m_linesPixelRatio, ratio)) {
+    if (!qFuzzyCompare(linesPixelRatio_, ratio))
         layOutLines();
-    }
     ensureLinesLaidOut();
     const int boxWidth = width();
     const int boxHeight = height();
-    painter.fillRect(rect(), m_backgroundColor);
+    painter.fillRect(rect(), backgroundColor_);
 
-    int top = m_animate ? m_scrollOffset : restingTop;
-    for (LineLayout& line : m_lines) {
+    int top = animate_ ? scrollOffset_ : restingTop;
+    for (LineLayout& line : lines_) {
         if (top + line.height > 0) {
-            if (line.ink.isNull() && !line.text.isEmpty()) {
+            if (line.ink.isNull() && !line.text.isEmpty())
                 line.ink =
-                    drawInk(line.text, line.font, line.color, m_linesPixelRatio, &line.inkOrigin);
-            }
-            if (!line.ink.isNull()) {
+                    drawInk(line.text, line.font, line.color, linesPixelRatio_, &line.inkOrigin);
+            if (!line.ink.isNull())
                 painter.drawImage(QPoint(boxWidth / 2 - line.width / 2, top) + line.inkOrigin,
                                   line.ink);
-            }
         }
         top += line.height;
-        if (top >= boxHeight) {
+        if (top >= boxHeight)
             break;
-        }
     }
 
-    if (m_showBorder) {
-        painter.setPen(m_borderColor);
+    if (showBorder_) {
+        painter.setPen(borderColor_);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(0, 0, boxWidth - 1, boxHeight - 1);
     }

@@ -1,6 +1,6 @@
 #include "ui/pages/design.h"
 
-#include "ui/status/fonts.h"
+#include "ui/pages/fonts.h"
 
 namespace vimtally::design {
 

@@ -2,10 +2,10 @@
 
 #include "ui/controls/bevel_frame.h"
 #include "ui/controls/color_button.h"
+#include "ui/controls/hot_label.h"
 #include "ui/controls/outlined_label.h"
 #include "ui/controls/picture.h"
 #include "ui/controls/rect_shape.h"
-#include "ui/help/hot_label.h"
 #include "ui/pages/design.h"
 #include "ui/pages/page_parts.h"
 

@@ -11,18 +11,6 @@ InPlaceEditor::InPlaceEditor(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignCenter);
 }
 
-bool InPlaceEditor::event(QEvent* event) {
-    // Tab and Backtab would otherwise move the focus before keyPressEvent sees them.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return QLineEdit::event(event);
-}
-
 void InPlaceEditor::keyPressEvent(QKeyEvent* event) {
     if (startsAccelerator(event->key(), event->modifiers())) {
         event->ignore();

@@ -5,15 +5,10 @@
 namespace vimtally {
 
 void SheetLayout::setShape(int colCount, int rowCount, int fixedCols, int fixedRows) {
-    colWidths_.resize(static_cast<std::size_t>(std::max(colCount, 0)), defaultColWidth_);
+    colWidths_.resize(static_cast<std::size_t>(std::max(colCount, 0)), defaultColWidth);
     rowCount_ = std::max(rowCount, 0);
     fixedCols_ = fixedCols;
     fixedRows_ = fixedRows;
-}
-
-void SheetLayout::setDefaultColWidth(int width) {
-    defaultColWidth_ = std::max(width, 0);
-    std::fill(colWidths_.begin(), colWidths_.end(), defaultColWidth_);
 }
 
 void SheetLayout::setColWidth(int col, int width) {
@@ -23,12 +18,8 @@ void SheetLayout::setColWidth(int col, int width) {
 
 int SheetLayout::colWidth(int col) const {
     if (col < 0 || col >= colCount())
-        return defaultColWidth_;
+        return defaultColWidth;
     return colWidths_[static_cast<std::size_t>(col)];
-}
-
-void SheetLayout::setRowHeight(int height) {
-    rowHeight_ = std::max(height, 0);
 }
 
 int SheetLayout::fixedWidth() const {
@@ -70,7 +61,7 @@ QRect SheetLayout::cellRect(CellPos cell) const {
                                         : fixedHeight() + (cell.row - topRow_) * rowPitch();
     if (x >= viewSize_.width() || y >= viewSize_.height())
         return {};
-    return QRect(x, y, colWidth(cell.col), rowHeight_);
+    return QRect(x, y, colWidth(cell.col), rowHeight);
 }
 
 QRect SheetLayout::cellRectWithLines(CellPos cell) const {
@@ -91,7 +82,7 @@ CellPos SheetLayout::cellAt(QPoint point) const {
             }
         }
     }
-    if (point.y() >= 0 && rowPitch() > 0) {
+    if (point.y() >= 0) {
         const int row = point.y() < fixedHeight()
                             ? point.y() / rowPitch()
                             : topRow_ + (point.y() - fixedHeight()) / rowPitch();
@@ -129,8 +120,8 @@ std::vector<int> SheetLayout::visibleRows() const {
 }
 
 int SheetLayout::rowsInView() const {
-    const int room = viewSize_.height() - fixedHeight() - rowHeight_;
-    if (room < 0 || rowPitch() <= 0)
+    const int room = viewSize_.height() - fixedHeight() - rowHeight;
+    if (room < 0)
         return 1;
     return room / rowPitch() + 1;
 }

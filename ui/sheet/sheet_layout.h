@@ -16,25 +16,21 @@ namespace vimtally {
 class SheetLayout {
 public:
     static constexpr int lineWidth = 2;
+    // As designed: every column starts this wide, and every row is this tall.
+    static constexpr int defaultColWidth = 70;
+    static constexpr int rowHeight = 24;
 
     void setShape(int colCount, int rowCount, int fixedCols, int fixedRows);
     int colCount() const { return static_cast<int>(colWidths_.size()); }
     int rowCount() const { return rowCount_; }
 
-    // Setting the default width gives it to every column.
-    void setDefaultColWidth(int width);
-    int defaultColWidth() const { return defaultColWidth_; }
     void setColWidth(int col, int width);
     int colWidth(int col) const;
-    void setRowHeight(int height);
-    int rowHeight() const { return rowHeight_; }
 
     void setViewSize(QSize size) { viewSize_ = size; }
-    QSize viewSize() const { return viewSize_; }
     void setTopRow(int row) { topRow_ = row; }
     int topRow() const { return topRow_; }
     void setLeftCol(int col) { leftCol_ = col; }
-    int leftCol() const { return leftCol_; }
 
     // Empty when the cell is not in the sheet or not in view; a cell cut by the view's edge
     // keeps its whole rectangle.
@@ -60,7 +56,7 @@ public:
     QSize extent() const;
 
 private:
-    int rowPitch() const { return rowHeight_ + lineWidth; }
+    static constexpr int rowPitch() { return rowHeight + lineWidth; }
     int colPitch(int col) const { return colWidth(col) + lineWidth; }
     int fixedWidth() const;
     int fixedHeight() const { return fixedRows_ * rowPitch(); }
@@ -72,8 +68,6 @@ private:
     int rowCount_ = 0;
     int fixedCols_ = 0;
     int fixedRows_ = 0;
-    int defaultColWidth_ = 70;
-    int rowHeight_ = 24;
     QSize viewSize_;
     int topRow_ = 0;
     int leftCol_ = 0;

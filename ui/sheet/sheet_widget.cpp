@@ -32,7 +32,6 @@ void SheetWidget::setCellColor(const QColor& color) {
     cellColor_ = color;
     setEditorColor();
     viewport()->update();
-    emit cellColorChanged(color);
 }
 
 void SheetWidget::setTitleColor(const QColor& color) {
@@ -40,15 +39,6 @@ void SheetWidget::setTitleColor(const QColor& color) {
         return;
     titleColor_ = color;
     viewport()->update();
-    emit titleColorChanged(color);
-}
-
-void SheetWidget::setDefaultColWidth(int width) {
-    if (width == layout_.defaultColWidth())
-        return;
-    layout_.setDefaultColWidth(width);
-    layoutChanged();
-    emit defaultColWidthChanged(layout_.defaultColWidth());
 }
 
 void SheetWidget::setColWidth(int col, int width) {
@@ -56,14 +46,6 @@ void SheetWidget::setColWidth(int col, int width) {
         return;
     layout_.setColWidth(col, width);
     layoutChanged();
-}
-
-void SheetWidget::setRowHeight(int height) {
-    if (height == layout_.rowHeight())
-        return;
-    layout_.setRowHeight(height);
-    layoutChanged();
-    emit rowHeightChanged(layout_.rowHeight());
 }
 
 InPlaceEditor* SheetWidget::ensureEditor() {
@@ -98,7 +80,7 @@ QSize SheetWidget::sizeHint() const {
     // All columns, and the title row with up to sixteen rows below it.
     const int frame = 2 * frameWidth();
     const int rows = std::min(sheet_.rowCount(), sheet_.fixedRows() + 16);
-    const int height = rows * (layout_.rowHeight() + SheetLayout::lineWidth);
+    const int height = rows * (SheetLayout::rowHeight + SheetLayout::lineWidth);
     return {layout_.extent().width() + frame + verticalScrollBar()->sizeHint().width(),
             height + frame};
 }
@@ -109,15 +91,13 @@ bool SheetWidget::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride &&
         !isMovingModifier(static_cast<QKeyEvent*>(event)->key()))
         modifierAlone_ = 0;
-    // Tab moves between cells here, never to the next control.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
     return QAbstractScrollArea::event(event);
+}
+
+bool SheetWidget::focusNextPrevChild(bool) {
+    // Tab and Shift+Tab move between cells, never to the next control: refused here, Qt hands
+    // them to keyPressEvent. The in-place editor asks here too, through the viewport.
+    return false;
 }
 
 void SheetWidget::paintEvent(QPaintEvent* event) {

@@ -17,11 +17,8 @@ class InPlaceEditor;
 // double-click signals, in the order the marking protocol relies on.
 class SheetWidget : public QAbstractScrollArea, private SheetListener {
     Q_OBJECT
-    Q_PROPERTY(QColor cellColor READ cellColor WRITE setCellColor NOTIFY cellColorChanged)
-    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor NOTIFY titleColorChanged)
-    Q_PROPERTY(int defaultColWidth READ defaultColWidth WRITE setDefaultColWidth NOTIFY
-                   defaultColWidthChanged)
-    Q_PROPERTY(int rowHeight READ rowHeight WRITE setRowHeight NOTIFY rowHeightChanged)
+    Q_PROPERTY(QColor cellColor READ cellColor WRITE setCellColor)
+    Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor)
 
 public:
     explicit SheetWidget(Sheet& sheet, QWidget* parent = nullptr);
@@ -36,18 +33,12 @@ public:
     void setTitleColor(const QColor& color);
     QColor lineColor() const { return lineColor_; }
 
-    int defaultColWidth() const { return layout_.defaultColWidth(); }
-    // Gives the width to every column.
-    void setDefaultColWidth(int width);
     int colWidth(int col) const { return layout_.colWidth(col); }
     void setColWidth(int col, int width);
-    int rowHeight() const { return layout_.rowHeight(); }
-    void setRowHeight(int height);
 
     // In viewport coordinates; empty when the cell is not in view.
     QRect cellRect(CellPos cell) const { return layout_.cellRect(cell); }
     int topRow() const { return layout_.topRow(); }
-    int leftCol() const { return layout_.leftCol(); }
 
     bool isEditorVisible() const;
     // Made when a cell is first edited; null until then.
@@ -61,13 +52,9 @@ signals:
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     void doubleClicked();
 
-    void cellColorChanged(const QColor& color);
-    void titleColorChanged(const QColor& color);
-    void defaultColWidthChanged(int width);
-    void rowHeightChanged(int height);
-
 protected:
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -5,12 +5,10 @@
 
 namespace vimtally {
 
-ClickableLabel::ClickableLabel(QWidget* parent) : ClickableLabel(QString(), parent) {}
-
-ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) {
     setAutoFillBackground(false);
     setTextFormat(Qt::PlainText);
-    setText(text);
+    adjustSize(); // sized to its (empty) text from the start, as after every setText
 }
 
 void ClickableLabel::setText(const QString& text) {

@@ -11,7 +11,6 @@ class ClickableLabel : public QLabel {
 
 public:
     explicit ClickableLabel(QWidget* parent = nullptr);
-    explicit ClickableLabel(const QString& text, QWidget* parent = nullptr);
 
     // Hides QLabel::setText so that the label is resized to the new text.
     void setText(const QString& text);

@@ -28,76 +28,76 @@ void drawLoweredBevel(QPainter& painter, const QRect& rect) {
 } // namespace
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
-    m_sizeGrip = new QSizeGrip(this);
-    m_sizeGrip->resize(m_sizeGrip->sizeHint());
+    sizeGrip_ = new QSizeGrip(this);
+    sizeGrip_->resize(sizeGrip_->sizeHint());
     placeSizeGrip();
 }
 
 QSize StatusBar::sizeHint() const {
     int width = 0;
-    for (int w : m_widths)
+    for (int w : widths_)
         width += w;
-    const int height = fontMetrics().height() + 2 * (m_borderWidth + 1 + textIndent);
-    return {std::max(width, m_sizeGrip->width()), height};
+    const int height = fontMetrics().height() + 2 * (borderWidth_ + 1 + textIndent);
+    return {std::max(width, sizeGrip_->width()), height};
 }
 
 void StatusBar::setPanelWidths(const QList<int>& widths) {
-    if (widths == m_widths)
+    if (widths == widths_)
         return;
-    m_widths = widths;
-    m_texts.resize(widths.size());
+    widths_ = widths;
+    texts_.resize(widths.size());
     updateGeometry();
     update();
 }
 
 void StatusBar::setPanelText(int index, const QString& text) {
-    if (index < 0 || index >= m_texts.size() || m_texts[index] == text)
+    if (index < 0 || index >= texts_.size() || texts_[index] == text)
         return;
-    m_texts[index] = text;
+    texts_[index] = text;
     update(panelRect(index));
 }
 
 QString StatusBar::panelText(int index) const {
-    if (index < 0 || index >= m_texts.size())
+    if (index < 0 || index >= texts_.size())
         return {};
-    return m_texts[index];
+    return texts_[index];
 }
 
 QRect StatusBar::panelRect(int index) const {
-    if (index < 0 || index >= m_widths.size())
+    if (index < 0 || index >= widths_.size())
         return {};
     int left = 0;
     for (int i = 0; i < index; ++i)
-        left += m_widths[i];
-    const bool last = index == m_widths.size() - 1;
-    const int width = last ? std::max(0, this->width() - left) : m_widths[index];
-    return QRect(left, m_borderWidth, width, std::max(0, height() - 2 * m_borderWidth));
+        left += widths_[i];
+    const bool last = index == widths_.size() - 1;
+    const int width = last ? std::max(0, this->width() - left) : widths_[index];
+    return QRect(left, borderWidth_, width, std::max(0, height() - 2 * borderWidth_));
 }
 
 void StatusBar::setColor(const QColor& color) {
-    if (color == m_color)
+    if (color == color_)
         return;
-    m_color = color;
+    color_ = color;
     update();
-    emit colorChanged(m_color);
+    emit colorChanged(color_);
 }
 
 void StatusBar::setBorderWidth(int width) {
     width = std::max(0, width);
-    if (width == m_borderWidth)
+    if (width == borderWidth_)
         return;
-    m_borderWidth = width;
+    borderWidth_ = width;
     placeSizeGrip();
     updateGeometry();
     update();
-    emit borderWidthChanged(m_borderWidth);
+    emit borderWidthChanged(borderWidth_);
 }
 
 void StatusBar::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), m_color);
+    painter.fillRect(event->rect(), color_);
     painter.setFont(font());
-    for (int i = 0; i < m_widths.size(); ++i) {
+    for (int i = 0; i < widths_.size(); ++i) {
         const QRect rect = panelRect(i);
         if (rect.isEmpty() || !rect.intersects(event->rect()))
             continue;
@@ -107,7 +107,7 @@ void StatusBar::paintEvent(QPaintEvent* event) {
         painter.save();
         painter.setClipRect(textRect);
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         m_texts[i]);
+                         texts_[i]);
         painter.restore();
     }
 }
@@ -120,9 +120,9 @@ void StatusBar::resizeEvent(QResizeEvent* event) {
 void StatusBar::childEvent(QChildEvent* event) {
     QWidget::childEvent(event);
     // Labels the owner adds later must not cover the grip.
-    if (m_sizeGrip && event->type() == QEvent::ChildAdded && event->child() != m_sizeGrip &&
+    if (sizeGrip_ && event->type() == QEvent::ChildAdded && event->child() != sizeGrip_ &&
         event->child()->isWidgetType())
-        m_sizeGrip->raise();
+        sizeGrip_->raise();
 }
 
 void StatusBar::changeEvent(QEvent* event) {
@@ -135,9 +135,9 @@ void StatusBar::changeEvent(QEvent* event) {
 
 void StatusBar::placeSizeGrip() {
     // Inside the last panel's bevel, in the bottom-right corner.
-    const QSize grip = m_sizeGrip->size();
-    m_sizeGrip->move(width() - grip.width() - 1, height() - m_borderWidth - grip.height() - 1);
-    m_sizeGrip->raise();
+    const QSize grip = sizeGrip_->size();
+    sizeGrip_->move(width() - grip.width() - 1, height() - borderWidth_ - grip.height() - 1);
+    sizeGrip_->raise();
 }
 
 } // namespace vimtally

@@ -24,8 +24,6 @@ public:
     QSize sizeHint() const override;
 
     void setPanelWidths(const QList<int>& widths);
-    QList<int> panelWidths() const { return m_widths; }
-    int panelCount() const { return int(m_widths.size()); }
 
     // Setting the text a panel already shows changes nothing and repaints nothing.
     void setPanelText(int index, const QString& text);
@@ -33,11 +31,11 @@ public:
 
     QRect panelRect(int index) const;
 
-    QColor color() const { return m_color; }
+    QColor color() const { return color_; }
     void setColor(const QColor& color);
 
     // The space above and below the panels.
-    int borderWidth() const { return m_borderWidth; }
+    int borderWidth() const { return borderWidth_; }
     void setBorderWidth(int width);
 
 signals:
@@ -53,11 +51,11 @@ protected:
 private:
     void placeSizeGrip();
 
-    QList<int> m_widths;
-    QList<QString> m_texts;
-    QColor m_color = QColor(192, 192, 192);
-    int m_borderWidth = 0;
-    QSizeGrip* m_sizeGrip = nullptr;
+    QList<int> widths_;
+    QList<QString> texts_;
+    QColor color_ = QColor(192, 192, 192);
+    int borderWidth_ = 0;
+    QSizeGrip* sizeGrip_ = nullptr;
 };
 
 } // namespace vimtally

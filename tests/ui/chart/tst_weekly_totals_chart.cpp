@@ -1,6 +1,6 @@
 #include "record/weekly_totals.h"
 #include "ui/chart/weekly_totals_chart.h"
-#include "ui/status/fonts.h"
+#include "ui/pages/fonts.h"
 #include "ui/weekly_totals_model.h"
 
 #include <QAccessible>

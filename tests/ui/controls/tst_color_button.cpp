@@ -18,9 +18,10 @@ const QColor yellow(255, 255, 0);
 struct FocusedWindow {
     QWidget window;
     QLineEdit* edit = new QLineEdit(&window);
-    ColorButton* button = new ColorButton(QStringLiteral("&Calculate"), &window);
+    ColorButton* button = new ColorButton(&window);
 
     FocusedWindow() {
+        button->setText(QStringLiteral("&Calculate"));
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(edit);
         layout->addWidget(button);
@@ -139,7 +140,8 @@ void TestColorButton::focusRectOnlyWhenFocusedAndEnabled() {
 }
 
 void TestColorButton::disabledCaptionIsEmbossed() {
-    ColorButton button(QStringLiteral("MMMM"));
+    ColorButton button;
+    button.setText(QStringLiteral("MMMM"));
     QFont font = button.font();
     font.setPixelSize(24);
     font.setBold(true);
@@ -162,7 +164,8 @@ void TestColorButton::disabledCaptionIsEmbossed() {
 }
 
 void TestColorButton::longCaptionWrapsInsideBevel() {
-    ColorButton button(QStringLiteral("Click Each Time to Select"));
+    ColorButton button;
+    button.setText(QStringLiteral("Click Each Time to Select"));
     QFont font = button.font();
     font.setPixelSize(16);
     font.setStyleStrategy(QFont::NoAntialias);
@@ -190,7 +193,8 @@ void TestColorButton::longCaptionWrapsInsideBevel() {
 }
 
 void TestColorButton::sizeHintFollowsFont() {
-    ColorButton button(QStringLiteral("Delete"));
+    ColorButton button;
+    button.setText(QStringLiteral("Delete"));
     QFont font = button.font();
     font.setPixelSize(12);
     button.setFont(font);
@@ -305,9 +309,11 @@ void TestColorButton::accelerator() {
     QTRY_COMPARE(clicked.count(), 1);
     QVERIFY(fixture.edit->hasFocus());
 
-    ColorButton plain(QStringLiteral("Delete"));
+    ColorButton plain;
+    plain.setText(QStringLiteral("Delete"));
     QVERIFY(plain.shortcut().isEmpty());
-    ColorButton doubled(QStringLiteral("Salt && &Pepper"));
+    ColorButton doubled;
+    doubled.setText(QStringLiteral("Salt && &Pepper"));
     QCOMPARE(doubled.shortcut(), QKeySequence(Qt::ALT | Qt::Key_P));
 }
 

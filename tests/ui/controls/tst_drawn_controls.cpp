@@ -90,7 +90,8 @@ void TestDrawnControls::outlinedLabelLayers() {
     const QColor outline(0, 0, 255);
     const QColor shadow(0, 160, 0);
     const QColor white(Qt::white);
-    OutlinedLabel label(QStringLiteral("I"));
+    OutlinedLabel label;
+    label.setText(QStringLiteral("I"));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(60);
     font.setBold(true);
@@ -198,7 +199,8 @@ void TestDrawnControls::frameRingsAndUnpaintedInside() {
 void TestDrawnControls::frameLetsClicksThrough() {
     QWidget page;
     page.resize(200, 120);
-    auto* button = new ColorButton(QStringLiteral("Delete"), &page);
+    auto* button = new ColorButton(&page);
+    button->setText(QStringLiteral("Delete"));
     button->setGeometry(40, 40, 120, 33);
     auto* frame = new BevelFrame(&page);
     frame->setGeometry(page.rect());

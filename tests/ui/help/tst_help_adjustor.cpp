@@ -185,9 +185,8 @@ void TestAdjustor::typingInTheNumberBox() {
     QCOMPARE(box->text(), shown);
     QCOMPARE(w.twist->position(), position);
     QList<int> seen;
-    for (const QList<QVariant>& signal : adjusted) {
+    for (const QList<QVariant>& signal : adjusted)
         seen << signal[0].toInt();
-    }
     QCOMPARE(seen, reported);
 }
 

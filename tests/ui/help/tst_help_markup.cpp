@@ -109,9 +109,8 @@ void TestHelpMarkup::parsesCodes() {
     QCOMPARE(style.italic, flags.contains(QLatin1Char('i')));
     QCOMPARE(style.underline, flags.contains(QLatin1Char('u')));
     QCOMPARE(style.color.has_value(), color.isValid());
-    if (color.isValid()) {
+    if (color.isValid())
         QCOMPARE(*style.color, color);
-    }
     QCOMPARE(style.pointSize.value_or(-1), pointSize);
 }
 

@@ -45,13 +45,10 @@ bool isRed(QRgb pixel) {
 // The rows and columns holding red ink, as an inclusive box; invalid when there is none.
 QRect redInk(const QImage& image) {
     QRect ink;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (isRed(image.pixel(x, y))) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isRed(image.pixel(x, y)))
                 ink |= QRect(x, y, 1, 1);
-            }
-        }
-    }
     return ink;
 }
 
@@ -107,9 +104,8 @@ void TestScrollingCredits::animateAgainRestartsFromBelow() {
     HelpBox help;
     help.box.setAnimate(true);
     const int start = help.box.scrollOffset();
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 40; ++i)
         help.box.step();
-    }
     QCOMPARE(help.box.scrollOffset(), start - 40);
     help.box.setAnimate(true);
     QCOMPARE(help.box.scrollOffset(), start);
@@ -129,9 +125,8 @@ void TestScrollingCredits::passRestartsBelowItsLength() {
     HelpBox help;
     help.box.setAnimate(true);
     const int passEnd = -(92 * heightOfA(textFont()));
-    while (help.box.scrollOffset() > passEnd) {
+    while (help.box.scrollOffset() > passEnd)
         help.box.step();
-    }
     QCOMPARE(help.box.scrollOffset(), passEnd);
     help.box.step(); // at the limit it still moves
     QCOMPARE(help.box.scrollOffset(), passEnd - 1);
@@ -181,9 +176,8 @@ void TestScrollingCredits::restingLinesAreCentredFromTheTop() {
     showRedLine(box, 300, 120);
     // The ink's distance below the line's top, measured where the scroll offset places the line.
     box.setAnimate(true);
-    while (box.scrollOffset() > 30) {
+    while (box.scrollOffset() > 30)
         box.step();
-    }
     const int inkBelowTop = redInk(shot(box)).top() - 30;
 
     box.setAnimate(false);
@@ -228,9 +222,8 @@ void TestScrollingCredits::scrollingTextEntersFromBelow() {
     box.setAnimate(true);
     QVERIFY(!redInk(shot(box)).isValid());
     const int lineHeight = heightOfA(textFont());
-    for (int i = 0; i < 2 * lineHeight; ++i) {
+    for (int i = 0; i < 2 * lineHeight; ++i)
         box.step();
-    }
     // The line's top now stands one line height above the bottom edge.
     const QRect ink = redInk(shot(box));
     QVERIFY(ink.isValid());

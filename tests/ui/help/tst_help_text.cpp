@@ -20,9 +20,8 @@ namespace {
 // Line numbers counted from 1 that carry text; every other line is empty.
 QList<int> linesWithText() {
     QList<int> numbers{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23};
-    for (int number = 26; number <= 92; number += 2) {
+    for (int number = 26; number <= 92; number += 2)
         numbers << number;
-    }
     return numbers;
 }
 
@@ -35,10 +34,9 @@ void TestHelpText::layout() {
     QCOMPARE(lines[2], QStringLiteral("Version"));
     QCOMPARE(lines[4], QStringLiteral("1.0"));
     const QList<int> withText = linesWithText();
-    for (int number = 1; number <= 92; ++number) {
+    for (int number = 1; number <= 92; ++number)
         QVERIFY2(lines[number - 1].isEmpty() != withText.contains(number),
                  qPrintable(QStringLiteral("line %1: \"%2\"").arg(number).arg(lines[number - 1])));
-    }
 }
 
 void TestHelpText::usageLinesAreShortPlainProse() {
@@ -46,9 +44,8 @@ void TestHelpText::usageLinesAreShortPlainProse() {
     for (int number = 2; number <= 92; ++number) {
         const QString& line = lines[number - 1];
         QVERIFY2(!line.contains(QLatin1Char('&')), qPrintable(line));
-        if (number >= 19 && !line.isEmpty()) {
+        if (number >= 19 && !line.isEmpty())
             QVERIFY2(line.size() >= 22 && line.size() <= 79, qPrintable(line));
-        }
     }
 }
 

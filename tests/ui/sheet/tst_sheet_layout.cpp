@@ -30,7 +30,6 @@ private slots:
     void titlesStayWhileRowsScroll();
     void verticalScrolling();
     void horizontalScrolling();
-    void defaultWidthResetsEveryColumn();
 };
 
 void TestSheetLayout::cellAt_data() {
@@ -98,16 +97,6 @@ void TestSheetLayout::horizontalScrolling() {
     QVERIFY(layout.cellRect({3, 3}).isEmpty());
     QCOMPARE(layout.cellAt({310, 80}), (CellPos{4, 3}));
     QCOMPARE(layout.leftColShowing(2), 2);
-}
-
-void TestSheetLayout::defaultWidthResetsEveryColumn() {
-    SheetLayout layout = windowLayout();
-    layout.setDefaultColWidth(50);
-    QCOMPARE(layout.colWidth(0), 50);
-    QCOMPARE(layout.colWidth(7), 50);
-    layout.setShape(10, 101, 1, 1);
-    QCOMPARE(layout.colWidth(9), 50);
-    QCOMPARE(layout.extent(), QSize(10 * 52, 101 * 26));
 }
 
 QTEST_APPLESS_MAIN(TestSheetLayout)

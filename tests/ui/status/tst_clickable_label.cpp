@@ -15,7 +15,8 @@ private slots:
 };
 
 void TestClickableLabel::leftDoubleClickSignals() {
-    ClickableLabel label("Wednesday");
+    ClickableLabel label;
+    label.setText("Wednesday");
     label.show();
     QVERIFY(QTest::qWaitForWindowExposed(&label));
     QSignalSpy spy(&label, &ClickableLabel::doubleClicked);
@@ -24,7 +25,8 @@ void TestClickableLabel::leftDoubleClickSignals() {
 }
 
 void TestClickableLabel::otherClicksDoNot() {
-    ClickableLabel label("Wednesday");
+    ClickableLabel label;
+    label.setText("Wednesday");
     label.show();
     QVERIFY(QTest::qWaitForWindowExposed(&label));
     QSignalSpy spy(&label, &ClickableLabel::doubleClicked);
@@ -35,7 +37,8 @@ void TestClickableLabel::otherClicksDoNot() {
 
 void TestClickableLabel::sizesItselfToItsText() {
     QWidget parent;
-    auto* label = new ClickableLabel("Sunday", &parent);
+    auto* label = new ClickableLabel(&parent);
+    label->setText("Sunday");
     label->move(4, 4);
     const QSize sunday = label->size();
     QCOMPARE(sunday, label->sizeHint());

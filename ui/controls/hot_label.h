@@ -9,27 +9,24 @@ namespace vimtally {
 // A label showing an address, which it opens with the system's handler when clicked.
 class HotLabel : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
-    Q_PROPERTY(
-        QFont highlightFont READ highlightFont WRITE setHighlightFont NOTIFY highlightFontChanged)
-    Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor NOTIFY
-                   highlightColorChanged)
+    Q_PROPERTY(QString url READ url WRITE setUrl)
+    Q_PROPERTY(QFont highlightFont READ highlightFont WRITE setHighlightFont)
+    Q_PROPERTY(QColor highlightColor READ highlightColor WRITE setHighlightColor)
 
 public:
     explicit HotLabel(QWidget* parent = nullptr);
 
-    QString url() const { return m_url; }
+    QString url() const { return url_; }
     // While validating, an address with an unknown protocol is refused: failed() is emitted and
     // the old address stays.
     void setUrl(const QString& url);
 
-    QFont highlightFont() const { return m_highlightFont; }
+    QFont highlightFont() const { return highlightFont_; }
     void setHighlightFont(const QFont& font);
 
-    QColor highlightColor() const { return m_highlightColor; }
+    QColor highlightColor() const { return highlightColor_; }
     void setHighlightColor(const QColor& color);
 
-    bool isValidating() const { return m_validating; }
     // Switched off while the window is built; switching it on tests the address held.
     void setValidating(bool validating);
 
@@ -40,9 +37,6 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    void urlChanged(const QString& url);
-    void highlightFontChanged(const QFont& font);
-    void highlightColorChanged(const QColor& color);
     void failed(const QString& message);
     void clicked();
 
@@ -60,12 +54,12 @@ private:
     void reportUnknownProtocol(const QString& url);
     void open();
 
-    QString m_url;
-    QFont m_highlightFont;
-    QColor m_highlightColor{128, 0, 0};
-    bool m_validating = true;
-    bool m_hovered = false;
-    bool m_pressed = false;
+    QString url_;
+    QFont highlightFont_;
+    QColor highlightColor_{128, 0, 0};
+    bool validating_ = true;
+    bool hovered_ = false;
+    bool pressed_ = false;
 };
 
 } // namespace vimtally

@@ -1,4 +1,4 @@
-#include "ui/status/fonts.h"
+#include "ui/pages/fonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>

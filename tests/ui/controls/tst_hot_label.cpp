@@ -1,4 +1,4 @@
-#include "ui/help/hot_label.h"
+#include "ui/controls/hot_label.h"
 
 #include <QDesktopServices>
 #include <QEnterEvent>
@@ -42,9 +42,8 @@ bool hasInk(const QImage& image, const QColor& colour) {
             const QColor pixel = image.pixelColor(x, y);
             if (qAbs(pixel.red() - colour.red()) < 24 &&
                 qAbs(pixel.green() - colour.green()) < 24 &&
-                qAbs(pixel.blue() - colour.blue()) < 24) {
+                qAbs(pixel.blue() - colour.blue()) < 24)
                 return true;
-            }
         }
     }
     return false;
@@ -196,4 +195,4 @@ void TestHotLabel::hoverShowsTheHighlight() {
 }
 
 QTEST_MAIN(TestHotLabel)
-#include "tst_help_hot_label.moc"
+#include "tst_hot_label.moc"

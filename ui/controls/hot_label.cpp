@@ -1,4 +1,4 @@
-#include "ui/help/hot_label.h"
+#include "ui/controls/hot_label.h"
 
 #include "record/messages.h"
 
@@ -9,70 +9,58 @@
 
 namespace vimtally {
 
-HotLabel::HotLabel(QWidget* parent) : QWidget(parent), m_highlightFont(font()) {
+HotLabel::HotLabel(QWidget* parent) : QWidget(parent), highlightFont_(font()) {
     setCursor(Qt::PointingHandCursor);
     fitToText();
 }
 
 void HotLabel::setUrl(const QString& url) {
-    if (url == m_url) {
+    if (url == url_)
         return;
-    }
-    if (m_validating && !url.isEmpty() && !hasKnownProtocol(url)) {
+    if (validating_ && !url.isEmpty() && !hasKnownProtocol(url)) {
         reportUnknownProtocol(url);
         return;
     }
-    m_url = url;
+    url_ = url;
     fitToText();
-    emit urlChanged(url);
 }
 
 void HotLabel::setHighlightFont(const QFont& font) {
-    if (font == m_highlightFont) {
+    if (font == highlightFont_)
         return;
-    }
-    m_highlightFont = font;
-    if (m_hovered) {
+    highlightFont_ = font;
+    if (hovered_)
         fitToText();
-    }
-    emit highlightFontChanged(font);
 }
 
 void HotLabel::setHighlightColor(const QColor& color) {
-    if (color == m_highlightColor) {
+    if (color == highlightColor_)
         return;
-    }
-    m_highlightColor = color;
-    if (m_hovered) {
+    highlightColor_ = color;
+    if (hovered_)
         update();
-    }
-    emit highlightColorChanged(color);
 }
 
 void HotLabel::setValidating(bool validating) {
-    if (validating == m_validating) {
+    if (validating == validating_)
         return;
-    }
-    m_validating = validating;
+    validating_ = validating;
     // The address set while building stays; only the report is owed.
-    if (validating && !m_url.isEmpty() && !hasKnownProtocol(m_url)) {
-        reportUnknownProtocol(m_url);
-    }
+    if (validating && !url_.isEmpty() && !hasKnownProtocol(url_))
+        reportUnknownProtocol(url_);
 }
 
 bool HotLabel::hasKnownProtocol(const QString& url) {
     static const char* const prefixes[] = {"http://", "https://", "mailto", "file:", "ftp://"};
-    for (const char* prefix : prefixes) {
-        if (url.startsWith(QLatin1StringView(prefix), Qt::CaseInsensitive)) {
+    for (const char* prefix : prefixes)
+        if (url.startsWith(QLatin1StringView(prefix), Qt::CaseInsensitive))
             return true;
-        }
-    }
     return false;
 }
 
 QSize HotLabel::sizeHint() const {
     const QFontMetrics metrics(shownFont());
-    return QSize(metrics.horizontalAdvance(m_url), metrics.height());
+    return QSize(metrics.horizontalAdvance(url_), metrics.height());
 }
 
 QSize HotLabel::minimumSizeHint() const {
@@ -83,14 +71,13 @@ void HotLabel::paintEvent(QPaintEvent*) {
     // No background: what lies beneath shows around the letters.
     QPainter painter(this);
     painter.setFont(shownFont());
-    painter.setPen(m_hovered ? m_highlightColor : palette().color(QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_url);
+    painter.setPen(hovered_ ? highlightColor_ : palette().color(QPalette::WindowText));
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, url_);
 }
 
 void HotLabel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-    }
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
     event->accept();
 }
 
@@ -99,35 +86,33 @@ void HotLabel::mouseReleaseEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
+    const bool wasPressed = pressed_;
+    pressed_ = false;
     event->accept();
-    if (wasPressed && rect().contains(event->position().toPoint())) {
+    if (wasPressed && rect().contains(event->position().toPoint()))
         open();
-    }
 }
 
 void HotLabel::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
+    hovered_ = true;
     fitToText();
     QWidget::enterEvent(event);
 }
 
 void HotLabel::leaveEvent(QEvent* event) {
-    m_hovered = false;
+    hovered_ = false;
     fitToText();
     QWidget::leaveEvent(event);
 }
 
 void HotLabel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
+    if (event->type() == QEvent::FontChange)
         fitToText();
-    }
 }
 
 QFont HotLabel::shownFont() const {
-    return m_hovered ? m_highlightFont : font();
+    return hovered_ ? highlightFont_ : font();
 }
 
 void HotLabel::fitToText() {
@@ -141,12 +126,11 @@ void HotLabel::reportUnknownProtocol(const QString& url) {
 }
 
 void HotLabel::open() {
-    if (!isEnabled()) {
+    if (!isEnabled())
         return;
-    }
-    if (!m_url.isEmpty() && !QDesktopServices::openUrl(QUrl(m_url))) {
+    if (!url_.isEmpty() && !QDesktopServices::openUrl(QUrl(url_))) {
         // Like an error raised in the click, a failure ends it before the click is reported.
-        emit failed(QString::fromStdString(messages::cannotAccessUrl(m_url.toStdString())));
+        emit failed(QString::fromStdString(messages::cannotAccessUrl(url_.toStdString())));
         return;
     }
     emit clicked();
