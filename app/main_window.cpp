@@ -99,7 +99,7 @@ void MainWindow::handle(Sender* sender, Signal signal, Handler handler) {
 void MainWindow::connectSheet(const Category& category) {
     SheetPage* page = marking(category).page;
     marking(category).sheet.setSelectCellHandler(
-        [this, &category](CellPos cell, bool&) { guarded([&] { markIfArmed(category, cell); }); });
+        [this, &category](CellPos cell) { guarded([&] { markIfArmed(category, cell); }); });
     handle(page, &SheetPage::armClicked, [this, &category] { arm(category); });
     handle(page, &SheetPage::sheetClicked, [this, &category] { showReadOutAndPark(category); });
     handle(page, &SheetPage::sheetReleased, [this, &category] { disarm(category); });

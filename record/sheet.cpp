@@ -69,8 +69,8 @@ void Sheet::keepCurrentInside() {
         moved.col = cols_ - 1;
     if (moved == current_)
         return;
-    if (raiseSelectCell(moved))
-        setSelection(moved, moved);
+    raiseSelectCell(moved);
+    setSelection(moved, moved);
 }
 
 bool Sheet::contains(CellPos cell) const {
@@ -134,11 +134,9 @@ void Sheet::setSelection(CellPos anchor, CellPos current) {
         listener_->selectionChanged(oldAnchor, oldCurrent);
 }
 
-bool Sheet::raiseSelectCell(CellPos cell) {
-    bool canSelect = true;
+void Sheet::raiseSelectCell(CellPos cell) {
     if (onSelectCell_)
-        onSelectCell_(cell, canSelect);
-    return canSelect;
+        onSelectCell_(cell);
 }
 
 } // namespace vimtally

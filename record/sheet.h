@@ -26,8 +26,8 @@ public:
 // inside the sheet or not; a sheet whose anchor and current cell both lie outside it is parked.
 class Sheet {
 public:
-    // Raised before the current cell moves to a cell; the handler may refuse the move.
-    using SelectCellHandler = std::function<void(CellPos cell, bool& canSelect)>;
+    // Raised before the current cell moves to a cell; the move always goes ahead.
+    using SelectCellHandler = std::function<void(CellPos cell)>;
 
     // A new sheet has the design shape: 8 columns, 100 rows, one title row and column, the
     // design titles, and (1, 1) as anchor and current cell.
@@ -67,8 +67,8 @@ public:
     bool isParked() const { return !contains(anchor_) && !contains(current_); }
 
     void setSelectCellHandler(SelectCellHandler handler) { onSelectCell_ = std::move(handler); }
-    // Raises the select-cell event for a cell; true when the handler lets the move go ahead.
-    bool raiseSelectCell(CellPos cell);
+    // Raises the select-cell event for a cell.
+    void raiseSelectCell(CellPos cell);
 
     void setListener(SheetListener* listener) { listener_ = listener; }
 

@@ -140,7 +140,7 @@ TEST(Sheet, CountsBelowOneBecomeOneWithoutTitles) {
 class CountChange : public ::testing::Test {
 protected:
     void SetUp() override {
-        sheet.setSelectCellHandler([this](CellPos cell, bool&) { selected.push_back(cell); });
+        sheet.setSelectCellHandler([this](CellPos cell) { selected.push_back(cell); });
         vimtally::parkSelection(sheet, vimtally::healthyFood);
         ASSERT_TRUE(sheet.isParked());
     }
@@ -177,7 +177,7 @@ TEST_F(CountChange, CurrentCellInsideStaysWithoutEvent) {
 TEST(Sheet, SelectionIsSetWithoutCheckOrEvent) {
     Sheet sheet(8, 101);
     int raised = 0;
-    sheet.setSelectCellHandler([&](CellPos, bool&) { ++raised; });
+    sheet.setSelectCellHandler([&](CellPos) { ++raised; });
     for (const auto& category :
          {vimtally::healthyFood, vimtally::indulgences, vimtally::exercises}) {
         vimtally::parkSelection(sheet, category);

@@ -235,10 +235,10 @@ bool SheetWidget::isDayCell(CellPos cell) const {
 }
 
 void SheetWidget::moveTo(CellPos cell, bool moveAnchor) {
-    if (cell == sheet_.current() || sheet_.raiseSelectCell(cell)) {
-        sheet_.setSelection(moveAnchor ? cell : sheet_.anchor(), cell);
-        scrollToShow(cell);
-    }
+    if (cell != sheet_.current())
+        sheet_.raiseSelectCell(cell);
+    sheet_.setSelection(moveAnchor ? cell : sheet_.anchor(), cell);
+    scrollToShow(cell);
     placeEditor();
 }
 

@@ -72,7 +72,7 @@ private:
     void selectionChanged(CellPos oldAnchor, CellPos oldCurrent) override;
 
     bool isDayCell(CellPos cell) const;
-    // Raises select-cell when the cell is not the current one; on consent makes it current,
+    // Raises select-cell when the cell is not the current one, then makes it current,
     // scrolls it into view and places the editor.
     void moveTo(CellPos cell, bool moveAnchor);
     void moveByKey(int key, Qt::KeyboardModifiers modifiers);

@@ -35,11 +35,10 @@ struct Harness {
     explicit Harness(int rows = 101) {
         sheet.setRowCount(rows);
         parkSelection(sheet, healthyFood);
-        sheet.setSelectCellHandler([this](CellPos cell, bool& canSelect) {
+        sheet.setSelectCellHandler([this](CellPos cell) {
             log << QStringLiteral("select %1,%2").arg(cell.col).arg(cell.row);
             if (armed)
                 sheet.setCell(cell.col, cell.row, std::string(mark));
-            canSelect = !refuseMoves;
         });
 
         widget = new SheetWidget(sheet, &window);
@@ -119,7 +118,6 @@ struct Harness {
     SheetWidget* widget = nullptr;
     QLineEdit* next = nullptr;
     bool armed = false;
-    bool refuseMoves = false;
     std::string readOut = "before";
     QStringList log;
 };
@@ -140,7 +138,6 @@ private slots:
     void pressesThatMarkNothing();
     void doubleClickMarksOnce();
     void dragMarksOnlyThePressedCell();
-    void refusedMoveStaysParked();
     void pressOnPartlyShownRowScrollsItIntoView();
     void keyFromParked_data();
     void keyFromParked();
@@ -295,18 +292,6 @@ void TestSheetWidget::dragMarksOnlyThePressedCell() {
     QCOMPARE(countMarks(h.sheet), 1);
     QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
     QCOMPARE(h.readOut, "Column 3,Row 6");
-    QCOMPARE(h.log, QStringList({"select 2,5", "click", "down left", "up left"}));
-}
-
-void TestSheetWidget::refusedMoveStaysParked() {
-    Harness h;
-    QVERIFY(h.show());
-    h.refuseMoves = true;
-
-    h.press(tueOfRow5);
-    QCOMPARE(h.sheet.current(), healthyFood.parkedCurrent);
-    QVERIFY(!h.widget->isEditorVisible());
-    h.release(tueOfRow5);
     QCOMPARE(h.log, QStringList({"select 2,5", "click", "down left", "up left"}));
 }
 
