@@ -33,62 +33,76 @@ def tree(root):
     return found
 
 
+# Folders of earlier closes, marked and dated, more than the program keeps.
+EARLIER = [str(datetime.date(2026, 10, 1) + datetime.timedelta(days=i)) for i in range(35)]
+# The user's: a dated folder without the marker, a marked one without a date, and the oldest of
+# the marked dated ones holding a file the program never puts there.
+USERS = ["2026-09-29", "notes", "2026-09-30"]
+
+
+def earlier_backups(root):
+    for name in EARLIER:
+        make_folder(root, name, marked=True, files=["mem1.txt"])
+    make_folder(root, USERS[0], marked=False, files=["mem1.txt"])
+    make_folder(root, USERS[1], marked=True)
+    make_folder(root, USERS[2], marked=True, files=["mem1.txt", "shopping.txt"])
+    return {u: tree(os.path.join(root, u)) for u in USERS}
+
+
 def two_days(check, prog, old, new):
     first, second = datetime.date(2026, 12, 15), datetime.date(2026, 12, 16)
     days = [h.on_date(check, d) for d in (first, second)]
     if None in days:
         return
     folder = h.fresh_folder()
-    h.write_files(folder, old)
+    try:
+        h.write_files(folder, old)
+        closes_on_two_days(check, prog, folder, old, new, days, (str(first), str(second)))
+    finally:
+        h.remove_folder(folder)
+
+
+def closes_on_two_days(check, prog, folder, old, new, days, names):
     root = os.path.join(folder, "vimtally-backups")
-    earlier = [str(datetime.date(2026, 10, 1) + datetime.timedelta(days=i)) for i in range(35)]
-    for name in earlier:
-        make_folder(root, name, marked=True, files=["mem1.txt"])
-    # The user's: a dated folder without the marker, a marked one without a date, and the
-    # oldest of the marked dated ones holding a file the program never puts there.
-    users = ["2026-09-29", "notes", "2026-09-30"]
-    make_folder(root, users[0], marked=False, files=["mem1.txt"])
-    make_folder(root, users[1], marked=True)
-    make_folder(root, users[2], marked=True, files=["mem1.txt", "shopping.txt"])
-    before = {u: tree(os.path.join(root, u)) for u in users}
+    users = earlier_backups(root)
 
     def expect_folders(trial, ours):
         got = set(os.listdir(root))
-        want = set(ours) | set(users)
+        want = set(ours) | set(USERS)
         check.expect(got == want, "%s: backup folders %s, missing %s" % (
             trial, sorted(got - want), sorted(want - got)))
-        for user in users:
-            check.expect(tree(os.path.join(root, user)) == before[user],
+        for user in USERS:
+            check.expect(tree(os.path.join(root, user)) == users[user],
                          "%s: the user's folder %s changed" % (trial, user))
 
     # The first close of a day keeps the files as they were; the oldest folders go.
     outcome = h.run(prog, folder, **days[0])
     check.expect(outcome.messages == [], "first day: messages %s" % outcome.messages)
     check.expect(h.snapshot(folder) == new, "first day: the files were not saved")
-    today = os.path.join(root, str(first))
+    today = os.path.join(root, names[0])
     if check.expect(os.path.isfile(os.path.join(today, MARKER)), "first day: no backup"):
         check.expect(h.snapshot(today) == old, "first day: the backup does not hold the files "
                      "as they were before the close")
-    expect_folders("first day", earlier[-(KEPT_DAYS - 1):] + [str(first)])
+    expect_folders("first day", EARLIER[-(KEPT_DAYS - 1):] + [names[0]])
     kept = tree(root)
 
     # A second close that day changes nothing there, though the files it replaces differ.
     h.write_files(folder, {"mem3.txt": b"Swim\n"})
     outcome = h.run(prog, folder, **days[0])
     check.expect(outcome.messages == [], "first day again: messages %s" % outcome.messages)
-    check.expect(h.snapshot(folder)["mem3.txt"] == b"Swim\r\n", "first day again: not saved")
+    check.expect(h.snapshot(folder).get("mem3.txt") == b"Swim\r\n", "first day again: not saved")
     check.expect(tree(root) == kept, "first day again: the backups changed")
 
     files = h.snapshot(folder)
     outcome = h.run(prog, folder, **days[1])
     check.expect(outcome.messages == [], "second day: messages %s" % outcome.messages)
-    if check.expect(os.path.isdir(os.path.join(root, str(second))), "second day: no backup"):
-        check.expect(h.snapshot(os.path.join(root, str(second))) == files,
+    tomorrow = os.path.join(root, names[1])
+    if check.expect(os.path.isdir(tomorrow), "second day: no backup"):
+        check.expect(h.snapshot(tomorrow) == files,
                      "second day: the backup does not hold the first day's files")
     check.expect(os.path.isdir(today) and h.snapshot(today) == old,
                  "second day: the first day's backup changed")
-    expect_folders("second day", earlier[-(KEPT_DAYS - 2):] + [str(first), str(second)])
-    h.remove_folder(folder)
+    expect_folders("second day", EARLIER[-(KEPT_DAYS - 2):] + list(names))
 
 
 def pages(size):
