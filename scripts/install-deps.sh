@@ -6,7 +6,8 @@ set -euo pipefail
 build=(g++ cmake ninja-build pkg-config qt6-base-dev librsvg2-bin)
 fonts=(fonts-liberation2 fonts-inter fonts-dejavu-core fonts-dejavu-extra fontconfig)
 run=(xvfb xauth xdotool imagemagick)
-test=(python3 libgtest-dev clang libclang-rt-14-dev strace e2fsprogs util-linux mount time)
+test=(python3 libgtest-dev clang libclang-rt-14-dev strace e2fsprogs util-linux mount time acl attr
+      faketime)
 bench=(libbenchmark-dev hyperfine time)
 package=(dpkg-dev file)
 # Checking the package and the installed program: validators, and Wayland beside X11.

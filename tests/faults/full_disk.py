@@ -17,26 +17,6 @@ def states(files, old, new):
             for n in h.WRITE_ORDER]
 
 
-def reference(check, prog, old):
-    """The files one start-and-exit makes of the stored week."""
-    folder = h.fresh_folder()
-    h.write_files(folder, old)
-    outcome = h.run(prog, folder)
-    new = h.snapshot(folder)
-    check.expect(outcome.messages == [], "reference run said %s" % outcome.messages)
-    # Each file changes on its first cycle (see stored_week), or old and new cannot be told
-    # apart below: a program that writes one back unchanged has lost a rule.
-    same = [n for n in h.WRITE_ORDER if new.get(n, b"") == old[n]]
-    if same:
-        check.stop("the first start-and-exit leaves %s unchanged" % ", ".join(same))
-    # The new files are what the program makes of themselves: recovery ends there.
-    again = h.run(prog, folder)
-    check.expect(again.messages == [] and h.snapshot(folder) == new,
-                 "the new files are not read and written back unchanged")
-    h.remove_folder(folder)
-    return new
-
-
 def pages(size):
     return (size + PAGE - 1) // PAGE
 
@@ -137,7 +117,7 @@ def strace_sweep(check, prog, old, new, reference_calls, injection, steps):
 
 def main(check, prog):
     old = h.stored_week()
-    new = reference(check, prog, old)
+    new = h.new_week(check, prog, old)
     tiny_tmpfs_sweep(check, prog, old, new)
     if not check.can_strace():
         return

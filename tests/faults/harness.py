@@ -4,6 +4,7 @@ Every run is unattended: the error box is skipped and its texts go to a log file
 reads the messages a user would have seen.
 """
 
+import glob
 import os
 import random
 import re
@@ -188,81 +189,137 @@ class Hang(AssertionError):
     pass
 
 
-def run(prog, folder, *, quit_signal=signal.SIGTERM, idle_first=False, after_signal=None,
-        closer=None, strace=None, timeout=60.0, env_extra=None, log_path=None,
-        measure_rss=False):
-    """Starts the program in folder, asks it to close with quit_signal once it can take one,
-    and waits. after_signal(pid) runs right after the signal is sent (to kill it, say); a
-    closer(pid) closes it some other way instead of the signal.
+def on_date(check, date):
+    """run() options that start the program at 09:00 on that day (a datetime.date) by the
+    system clock, through libfaketime; None without it."""
+    found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1"))
+    if not found:
+        check.lacks("libfaketime (package faketime)")
+        return None
+    return {"env_extra": {"LD_PRELOAD": found[0], "FAKETIME": "@%s 09:00:00" % date,
+                          "FAKETIME_DONT_FAKE_MONOTONIC": "1"}}
+
+
+class Started:
+    """One start of the program in folder, which the test closes when it likes; run() below
+    starts, closes and waits in one call.
     strace: a list of strace options to run the program under. measure_rss: take the peak
     resident size from /usr/bin/time, which starts the program from a small process (a fork of
-    this script would count the script's own size)."""
-    own_log = log_path is None
-    if own_log:
-        fd, log_path = tempfile.mkstemp(prefix="vimtally-log-")
-        os.close(fd)
-    env = base_environment(log_path)
-    env.update(env_extra or {})
-    command = [prog]
-    if strace is not None:
-        command = ["strace", "-f", "-qq"] + strace + ["--", prog]
-    rss_path = None
-    if measure_rss:
-        fd, rss_path = tempfile.mkstemp(prefix="vimtally-rss-")
-        os.close(fd)
-        command = ["/usr/bin/time", "-f", "%M", "-o", rss_path] + command
-    err = tempfile.TemporaryFile()
-    started = time.monotonic()
-    deadline = started + timeout
-    process = subprocess.Popen(command, cwd=folder, env=env, stdout=subprocess.DEVNULL,
-                               stderr=err)
-    try:
-        wrapped = strace is not None or measure_rss
-        pid = traced_child(process, prog, deadline) if wrapped else process.pid
-        while pid is not None and not catches_sigterm(pid):
-            if ended(process) or time.monotonic() > deadline:
+    this script would count the script's own size). user: (uid, gid) to run it as, with no
+    other groups (root only)."""
+
+    def __init__(self, prog, folder, *, strace=None, timeout=60.0, env_extra=None,
+                 log_path=None, measure_rss=False, user=None):
+        self.folder = folder
+        self.own_log = log_path is None
+        if self.own_log:
+            fd, log_path = tempfile.mkstemp(prefix="vimtally-log-")
+            os.close(fd)
+        self.log_path = log_path
+        as_user = {}
+        if user is not None:
+            os.chown(log_path, *user)
+            as_user = {"user": user[0], "group": user[1], "extra_groups": []}
+        env = base_environment(log_path)
+        env.update(env_extra or {})
+        command = [prog]
+        if strace is not None:
+            command = ["strace", "-f", "-qq"] + strace + ["--", prog]
+        self.rss_path = None
+        if measure_rss:
+            fd, self.rss_path = tempfile.mkstemp(prefix="vimtally-rss-")
+            os.close(fd)
+            command = ["/usr/bin/time", "-f", "%M", "-o", self.rss_path] + command
+        self.err = tempfile.TemporaryFile()
+        self.started = time.monotonic()
+        self.timeout = timeout
+        self.deadline = self.started + timeout
+        self.process = subprocess.Popen(command, cwd=folder, env=env,
+                                        stdout=subprocess.DEVNULL, stderr=self.err, **as_user)
+        try:
+            wrapped = strace is not None or measure_rss
+            self.pid = traced_child(self.process, prog, self.deadline) if wrapped \
+                else self.process.pid
+        except BaseException:
+            self.kill()
+            raise
+
+    def ended(self):
+        return ended(self.process)
+
+    def wait_ready(self, idle_first=False):
+        """Waits until the program takes SIGTERM as a close and, with idle_first, until its
+        start-up is over and it waits for input; False when it ended (or never showed) first."""
+        while self.pid is not None and not catches_sigterm(self.pid):
+            if self.ended() or time.monotonic() > self.deadline:
                 break
             time.sleep(0.002)
-        if idle_first and pid is not None:
-            quiet = 0
-            while quiet < 3 and not ended(process) and time.monotonic() < deadline:
-                quiet = quiet + 1 if waits_in_event_loop(pid) else 0
-                time.sleep(0.01)
-        if pid is None:
+        if idle_first and self.pid is not None:
+            self.wait_idle()
+        return self.pid is not None and not self.ended()
+
+    def wait_idle(self):
+        """Waits until the program sleeps in its event loop: what input it had is handled."""
+        quiet = 0
+        while quiet < 3 and not self.ended() and time.monotonic() < self.deadline:
+            quiet = quiet + 1 if waits_in_event_loop(self.pid) else 0
+            time.sleep(0.01)
+
+    def kill(self):
+        if self.process.returncode is None:
+            self.process.kill()
+            self.process.wait()
+
+    def wait(self):
+        """Waits for the exit and returns its outcome."""
+        try:
+            while True:
+                waited, status, usage = os.wait4(self.process.pid, os.WNOHANG)
+                if waited:
+                    break
+                if time.monotonic() > self.deadline:
+                    self.kill()
+                    raise Hang("no exit within %.0f s in %s" % (self.timeout, self.folder))
+                time.sleep(0.005)
+            self.process.returncode = 0  # reaped here; keeps Popen from waiting again
+        finally:
+            self.kill()
+        seconds = time.monotonic() - self.started
+        code = os.waitstatus_to_exitcode(status)
+        self.err.seek(0)
+        with open(self.log_path, "rb") as log:
+            messages = log.read().splitlines()
+        if self.own_log:
+            os.unlink(self.log_path)
+        peak = usage.ru_maxrss
+        if self.rss_path:
+            with open(self.rss_path) as f:
+                peak = int(f.read().split()[-1])
+            os.unlink(self.rss_path)
+        return Outcome(self.pid, code, peak, seconds, messages, self.err.read())
+
+
+def run(prog, folder, *, quit_signal=signal.SIGTERM, idle_first=False, after_signal=None,
+        closer=None, **how):
+    """Starts the program in folder (how: the options of Started), asks it to close with
+    quit_signal once it can take one, and waits. after_signal(pid) runs right after the signal
+    is sent (to kill it, say); a closer(pid) closes it some other way instead of the signal."""
+    started = Started(prog, folder, **how)
+    try:
+        started.wait_ready(idle_first)
+        pid = started.pid
+        if pid is None or started.ended():
             pass
-        elif closer and not ended(process):
+        elif closer:
             closer(pid)
-        elif quit_signal is not None and not ended(process):
+        elif quit_signal is not None:
             os.kill(pid, quit_signal)
             if after_signal:
                 after_signal(pid)
-        while True:
-            waited, status, usage = os.wait4(process.pid, os.WNOHANG)
-            if waited:
-                break
-            if time.monotonic() > deadline:
-                process.kill()
-                os.wait4(process.pid, 0)
-                raise Hang("no exit within %.0f s in %s" % (timeout, folder))
-            time.sleep(0.005)
-        process.returncode = 0  # reaped here; keeps Popen from waiting again
-    finally:
-        if process.returncode is None:
-            process.kill()
-            process.wait()
-    seconds = time.monotonic() - started
-    code = os.waitstatus_to_exitcode(status)
-    err.seek(0)
-    with open(log_path, "rb") as log:
-        messages = log.read().splitlines()
-    if own_log:
-        os.unlink(log_path)
-    peak = usage.ru_maxrss
-    if rss_path:
-        with open(rss_path) as f:
-            peak = int(f.read().split()[-1])
-        os.unlink(rss_path)
-    return Outcome(pid, code, peak, seconds, messages, err.read())
+    except BaseException:
+        started.kill()
+        raise
+    return started.wait()
 
 
 class Checker:
@@ -366,6 +423,26 @@ def expect_recovery(check, prog, trial, folder, new):
     files = snapshot(folder)
     check.expect(all(files.get(n) == new[n] for n in WRITE_ORDER),
                  "%s: the next start-and-exit did not give the new files" % trial)
+
+
+def new_week(check, prog, old):
+    """The files one start-and-exit makes of the stored week (old)."""
+    folder = fresh_folder()
+    write_files(folder, old)
+    outcome = run(prog, folder)
+    new = snapshot(folder)
+    check.expect(outcome.messages == [], "reference run said %s" % outcome.messages)
+    # Each file changes on its first cycle (see stored_week), or old and new cannot be told
+    # apart below: a program that writes one back unchanged has lost a rule.
+    same = [n for n in WRITE_ORDER if new.get(n, b"") == old[n]]
+    if same:
+        check.stop("the first start-and-exit leaves %s unchanged" % ", ".join(same))
+    # The new files are what the program makes of themselves: recovery ends there.
+    again = run(prog, folder)
+    check.expect(again.messages == [] and snapshot(folder) == new,
+                 "the new files are not read and written back unchanged")
+    remove_folder(folder)
+    return new
 
 
 def start_and_exit(prog, files, **how):

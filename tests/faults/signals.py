@@ -5,10 +5,9 @@ window."""
 import ctypes
 import os
 import signal
-import subprocess
-import time
 
 import harness as h
+import screen
 
 
 class ClientMessage(ctypes.Structure):
@@ -94,60 +93,22 @@ def close_like_a_user(display, window):
         x.x.XFlush(x.display)
 
 
-def first_visible_window(display, name_pattern, pid, timeout=30.0):
-    """The first visible window whose name matches, or None when the program (pid) ends first
-    or none shows within timeout. Polled here: xdotool's own --sync waits half a second between
-    looks."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline and not h.ended(pid):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name_pattern],
-                               env=dict(os.environ, DISPLAY=display), capture_output=True)
-        windows = found.stdout.split()
-        if windows:
-            return int(windows[0])
-        time.sleep(0.02)
-    return None
-
-
-def start_xvfb(check):
-    """A virtual screen of our own, and its display name; (None, None) when there is none."""
-    if not (check.has_tool("Xvfb") and check.has_tool("xdotool")):
-        return None, None
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               "1280x800x24", "-nolisten", "tcp"], pass_fds=[write_end],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end, "rb") as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        server.kill()
-        server.wait()
-        check.lacks("Xvfb that starts")
-        return None, None
-    return server, ":" + number.decode()
-
-
-def on_screen(display, env_extra=None, **how):
-    """run() options that show the window on display rather than offscreen."""
-    return dict(how, env_extra=dict(env_extra or {}, QT_QPA_PLATFORM="xcb", DISPLAY=display))
-
-
 def normal_close(check, prog, files, display):
     def close(pid):
-        window = first_visible_window(display, "^Vimtally <Main Screen>$", pid)
+        window = screen.first_visible_window(display, "^Vimtally <Main Screen>$", pid)
         if check.expect(window is not None, "normal close: no main window shown"):
             close_like_a_user(display, window)
         else:
             os.kill(pid, signal.SIGTERM)
 
-    return h.start_and_exit(prog, files, **on_screen(display, quit_signal=None, closer=close))
+    return h.start_and_exit(prog, files,
+                            **screen.on_screen(display, quit_signal=None, closer=close))
 
 
 def signal_from_error_box(check, prog, trial, files, display):
     """A start-up failure opens the error box before the window; SIGTERM while it is open."""
     def close(pid):
-        window = first_visible_window(display, "^Vimtally$", pid)
+        window = screen.first_visible_window(display, "^Vimtally$", pid)
         if check.expect(window is not None, "%s: no window opened" % trial):
             with Connection(display) as x:
                 kinds = x.atom_list(window, b"_NET_WM_WINDOW_TYPE")
@@ -157,7 +118,7 @@ def signal_from_error_box(check, prog, trial, files, display):
                 trial, kinds, states))
         os.kill(pid, signal.SIGTERM)
 
-    return h.start_and_exit(prog, files, **on_screen(
+    return h.start_and_exit(prog, files, **screen.on_screen(
         display, quit_signal=None, closer=close, env_extra={"VIMTALLY_NO_ERROR_BOX": "0"}))
 
 
@@ -183,7 +144,7 @@ def main(check, prog):
     check.expect(by_signal["first start"][0][1].get("tot.cfg") == b"0",
                  "a first start did not write tot.cfg as 0")
 
-    server, display = start_xvfb(check)
+    server, display = screen.start_xvfb(check)
     if server is None:
         return
     try:

@@ -1,0 +1,150 @@
+"""The day's backup under vimtally-backups: the first close of a day keeps the files as they
+were, later closes that day add nothing, the newest 30 of the program's day folders stay and no
+folder of the user's goes; and no backup when the disk lacks room for it beside the new files.
+The program reads the date from the system clock, which libfaketime sets."""
+
+import datetime
+import os
+import subprocess
+
+import harness as h
+
+MARKER = ".vimtally-backup"
+KEPT_DAYS = 30
+
+
+def make_folder(root, name, marked, files=()):
+    path = os.path.join(root, name)
+    os.makedirs(path)
+    if marked:
+        h.write_files(path, {MARKER: b"made by an earlier close\n"})
+    h.write_files(path, {f: b"kept\n" for f in files})
+
+
+def tree(root):
+    """Every entry under root, with its bytes for a file."""
+    found = {}
+    for folder, dirs, files in os.walk(root):
+        for name in dirs:
+            found[os.path.relpath(os.path.join(folder, name), root)] = None
+        for name in files:
+            with open(os.path.join(folder, name), "rb") as f:
+                found[os.path.relpath(os.path.join(folder, name), root)] = f.read()
+    return found
+
+
+# Folders of earlier closes, marked and dated, more than the program keeps.
+EARLIER = [str(datetime.date(2026, 10, 1) + datetime.timedelta(days=i)) for i in range(35)]
+# The user's: a dated folder without the marker, a marked one without a date, and the oldest of
+# the marked dated ones holding a file the program never puts there.
+USERS = ["2026-09-29", "notes", "2026-09-30"]
+
+
+def earlier_backups(root):
+    for name in EARLIER:
+        make_folder(root, name, marked=True, files=["mem1.txt"])
+    make_folder(root, USERS[0], marked=False, files=["mem1.txt"])
+    make_folder(root, USERS[1], marked=True)
+    make_folder(root, USERS[2], marked=True, files=["mem1.txt", "shopping.txt"])
+    return {u: tree(os.path.join(root, u)) for u in USERS}
+
+
+def two_days(check, prog, old, new):
+    first, second = datetime.date(2026, 12, 15), datetime.date(2026, 12, 16)
+    days = [h.on_date(check, d) for d in (first, second)]
+    if None in days:
+        return
+    folder = h.fresh_folder()
+    try:
+        h.write_files(folder, old)
+        closes_on_two_days(check, prog, folder, old, new, days, (str(first), str(second)))
+    finally:
+        h.remove_folder(folder)
+
+
+def closes_on_two_days(check, prog, folder, old, new, days, names):
+    root = os.path.join(folder, "vimtally-backups")
+    users = earlier_backups(root)
+
+    def expect_folders(trial, ours):
+        got = set(os.listdir(root))
+        want = set(ours) | set(USERS)
+        check.expect(got == want, "%s: backup folders %s, missing %s" % (
+            trial, sorted(got - want), sorted(want - got)))
+        for user in USERS:
+            check.expect(tree(os.path.join(root, user)) == users[user],
+                         "%s: the user's folder %s changed" % (trial, user))
+
+    # The first close of a day keeps the files as they were; the oldest folders go.
+    outcome = h.run(prog, folder, **days[0])
+    check.expect(outcome.messages == [], "first day: messages %s" % outcome.messages)
+    check.expect(h.snapshot(folder) == new, "first day: the files were not saved")
+    today = os.path.join(root, names[0])
+    if check.expect(os.path.isfile(os.path.join(today, MARKER)), "first day: no backup"):
+        check.expect(h.snapshot(today) == old, "first day: the backup does not hold the files "
+                     "as they were before the close")
+    expect_folders("first day", EARLIER[-(KEPT_DAYS - 1):] + [names[0]])
+    kept = tree(root)
+
+    # A second close that day changes nothing there, though the files it replaces differ.
+    h.write_files(folder, {"mem3.txt": b"Swim\n"})
+    outcome = h.run(prog, folder, **days[0])
+    check.expect(outcome.messages == [], "first day again: messages %s" % outcome.messages)
+    check.expect(h.snapshot(folder).get("mem3.txt") == b"Swim\r\n", "first day again: not saved")
+    check.expect(tree(root) == kept, "first day again: the backups changed")
+
+    files = h.snapshot(folder)
+    outcome = h.run(prog, folder, **days[1])
+    check.expect(outcome.messages == [], "second day: messages %s" % outcome.messages)
+    tomorrow = os.path.join(root, names[1])
+    if check.expect(os.path.isdir(tomorrow), "second day: no backup"):
+        check.expect(h.snapshot(tomorrow) == files,
+                     "second day: the backup does not hold the first day's files")
+    check.expect(os.path.isdir(today) and h.snapshot(today) == old,
+                 "second day: the first day's backup changed")
+    expect_folders("second day", EARLIER[-(KEPT_DAYS - 2):] + list(names))
+
+
+def pages(size):
+    return (size + 4095) // 4096
+
+
+def no_room(check, prog, old, new):
+    """A disk with room for the new files but not for them beside a backup of the old ones."""
+    if not (check.is_root("to mount a tmpfs") and check.has_tool("mount")):
+        return
+    # The save needs the new files' pages, and room for the largest beside its old copy.
+    size = 4096 * (sum(pages(len(c)) for c in new.values())
+                   + max(pages(len(c)) for c in new.values()) + 64)
+    mount_point = h.fresh_folder()
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "vimtally-faults",
+                              mount_point], capture_output=True)
+    if mounted.returncode != 0:
+        h.remove_folder(mount_point)
+        check.lacks("tmpfs mount (%s)" % mounted.stderr.decode().strip())
+        return
+    try:
+        h.write_files(mount_point, old)
+        free = os.statvfs(mount_point).f_bavail * 4096
+        check.expect(free < sum(len(c) for c in old.values()) + (1 << 20),
+                     "no room: the tmpfs has room for a backup (%d bytes free)" % free)
+        outcome = h.run(prog, mount_point)
+        check.expect(outcome.messages == [], "no room: messages %s" % outcome.messages)
+        check.expect(h.snapshot(mount_point) == new, "no room: the files were not saved")
+        root = os.path.join(mount_point, "vimtally-backups")
+        left = os.listdir(root) if os.path.isdir(root) else []
+        check.expect(not left, "no room: a backup was kept: %s" % left)
+    finally:
+        subprocess.run(["umount", mount_point])
+        h.remove_folder(mount_point)
+
+
+def main(check, prog):
+    old = h.stored_week()
+    new = h.new_week(check, prog, old)
+    two_days(check, prog, old, new)
+    no_room(check, prog, old, new)
+
+
+if __name__ == "__main__":
+    h.main(main)

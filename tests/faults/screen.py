@@ -1,0 +1,81 @@
+"""A virtual screen of the test's own (Xvfb), the program's window on it, and a user's clicks and
+keys (xdotool)."""
+
+import contextlib
+import os
+import subprocess
+import time
+
+import harness as h
+
+
+def first_visible_window(display, name_pattern, pid, timeout=30.0):
+    """The first visible window whose name matches, or None when the program (pid) ends first
+    or none shows within timeout. Polled here: xdotool's own --sync waits half a second between
+    looks."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and not h.ended(pid):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name_pattern],
+                               env=dict(os.environ, DISPLAY=display), capture_output=True)
+        windows = found.stdout.split()
+        if windows:
+            return int(windows[0])
+        time.sleep(0.02)
+    return None
+
+
+def start_xvfb(check):
+    """A virtual screen of our own, and its display name; (None, None) when there is none."""
+    if not (check.has_tool("Xvfb") and check.has_tool("xdotool")):
+        return None, None
+    read_end, write_end = os.pipe()
+    # No reset when the last client leaves: a reset while the program connects (after an
+    # xdotool look, say) refuses the program's connection.
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                               "1280x800x24", "-nolisten", "tcp", "-noreset"],
+                              pass_fds=[write_end], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end, "rb") as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        server.kill()
+        server.wait()
+        check.lacks("Xvfb that starts")
+        return None, None
+    return server, ":" + number.decode()
+
+
+def on_screen(display, env_extra=None, **how):
+    """run() or Started options that show the window on display rather than offscreen."""
+    return dict(how, env_extra=dict(env_extra or {}, QT_QPA_PLATFORM="xcb", DISPLAY=display))
+
+
+@contextlib.contextmanager
+def xvfb(check):
+    """start_xvfb() for a with block, which ends that server (and no other) on the way out."""
+    server, display = start_xvfb(check)
+    try:
+        yield server, display
+    finally:
+        if server is not None:
+            server.terminate()
+            server.wait()
+
+
+def xdotool(display, *args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], env=dict(os.environ, DISPLAY=display),
+                   check=True, capture_output=True)
+
+
+def click(display, window, x, y):
+    """A left click at (x, y) inside the window; the keyboard then goes where the pointer is."""
+    xdotool(display, "mousemove", "--window", window, x, y, "click", "1")
+
+
+def keys(display, *names):
+    xdotool(display, "key", "--clearmodifiers", *names)
+
+
+def type_text(display, text):
+    xdotool(display, "type", "--delay", "20", text)
