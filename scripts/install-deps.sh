@@ -8,6 +8,7 @@ fonts=(fonts-liberation2 fonts-inter fonts-dejavu-core fonts-dejavu-extra fontco
 run=(xvfb xauth xdotool imagemagick)
 test=(python3 libgtest-dev clang libclang-rt-14-dev strace e2fsprogs util-linux mount time acl attr
       faketime)
+lint=(clang-format clang-tidy git)
 bench=(libbenchmark-dev hyperfine time)
 package=(dpkg-dev file)
 # Checking the package and the installed program: validators, and Wayland beside X11.
@@ -18,7 +19,7 @@ for group in "$@"; do
     case "$group" in
         build) wanted+=("${build[@]}" "${fonts[@]}") ;;
         run) wanted+=("${run[@]}") ;;
-        test) wanted+=("${test[@]}" "${run[@]}" "${package[@]}" "${install_test[@]}") ;;
+        test) wanted+=("${test[@]}" "${run[@]}" "${package[@]}" "${install_test[@]}" "${lint[@]}") ;;
         bench) wanted+=("${bench[@]}" "${run[@]}") ;;
         package) wanted+=("${package[@]}") ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
@@ -38,5 +39,6 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another installer (unattended upgrades, a second script) may hold the lock for a while.
+apt-get -o DPkg::Lock::Timeout=600 update -qq
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

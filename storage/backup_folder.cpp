@@ -203,7 +203,7 @@ std::vector<std::string> dataEntries(std::span<const std::string_view> names) {
 // for its new files beside them. Without that room (and a margin) no backup is kept, rather
 // than a backup making the save fail.
 bool roomToKeep(std::span<const std::string_view> names, std::string& problem) {
-    constexpr std::uint64_t margin = 1024 * 1024;
+    constexpr std::uint64_t margin = std::uint64_t{1} << 20; // 1 MiB
     std::uint64_t kept = 0;
     for (const std::string& entry : dataEntries(names)) {
         struct stat st;

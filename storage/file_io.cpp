@@ -113,75 +113,100 @@ bool dataFileExists(std::string_view name) {
     return findFileName(name).has_value();
 }
 
-void replaceFileContents(std::string_view name, std::string_view bytes,
-                         const std::optional<FileOrigin>& readFrom) {
-    const auto cannotCreate = [name] { return Error(messages::cannotCreateFile(name)); };
+namespace {
 
-    // A data file that is a symbolic link is replaced where it points, keeping the link.
-    std::string path = nameToReplace(name, readFrom);
-    struct stat target;
+Error cannotCreate(std::string_view name) {
+    return Error(messages::cannotCreateFile(name));
+}
+
+// Where a write of a data file goes, and what stands there now.
+struct WriteTarget {
+    std::string path;
+    struct stat st {};
     bool exists = false;
-    if (::lstat(path.c_str(), &target) == 0) {
-        if (S_ISLNK(target.st_mode)) {
-            std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr),
-                                                        &std::free);
-            if (!real || ::stat(real.get(), &target) != 0)
-                throw cannotCreate();
-            path = real.get();
-        }
-        exists = true;
-        if (!S_ISREG(target.st_mode) || !hasWriteBit(target.st_mode) ||
-            ::access(path.c_str(), W_OK) != 0)
-            throw cannotCreate();
-    } else if (errno != ENOENT) {
-        throw cannotCreate();
-    }
+};
 
-    const std::string directory = directoryOf(path);
-    struct stat dirStat;
-    if (::stat(directory.c_str(), &dirStat) != 0)
-        throw cannotCreate();
-    if (!hasWriteBit(dirStat.st_mode)) {
-        if (!exists)
-            throw cannotCreate();
-        writeInPlace(path, target, bytes, name);
-        return;
+// A data file that is a symbolic link is replaced where it points, keeping the link; only a
+// regular file that may be written is ever replaced.
+WriteTarget targetFor(std::string_view name, const std::optional<FileOrigin>& readFrom) {
+    WriteTarget target{nameToReplace(name, readFrom)};
+    if (::lstat(target.path.c_str(), &target.st) != 0) {
+        if (errno != ENOENT)
+            throw cannotCreate(name);
+        return target;
     }
+    if (S_ISLNK(target.st.st_mode)) {
+        std::unique_ptr<char, void (*)(void*)> real(::realpath(target.path.c_str(), nullptr),
+                                                    &std::free);
+        if (!real || ::stat(real.get(), &target.st) != 0)
+            throw cannotCreate(name);
+        target.path = real.get();
+    }
+    target.exists = true;
+    if (!S_ISREG(target.st.st_mode) || !hasWriteBit(target.st.st_mode) ||
+        ::access(target.path.c_str(), W_OK) != 0)
+        throw cannotCreate(name);
+    return target;
+}
 
-    removeStaleTemporaries(directory, baseNameOf(path));
-    TemporaryFile temp(directory, baseNameOf(path));
+// The new text goes to a temporary file beside the target, takes the old file's owner,
+// attributes and mode, is synced and renamed over it. False when the folder refuses the new file
+// (or the new file could not carry the old one's attributes): the file is then written in place.
+bool replaceThroughTemporary(const WriteTarget& target, const std::string& directory,
+                             std::string_view bytes, std::string_view name) {
+    removeStaleTemporaries(directory, baseNameOf(target.path));
+    TemporaryFile temp(directory, baseNameOf(target.path));
     if (!temp.created()) {
-        if (!exists || !refusedByFolder(temp.creationError()))
-            throw cannotCreate();
-        writeInPlace(path, target, bytes, name);
-        return;
+        if (!refusedByFolder(temp.creationError()))
+            throw cannotCreate(name);
+        return false;
     }
     if (!writeAll(temp.fd(), bytes))
         throw Error(std::string(messages::streamWriteError));
-    if (exists && (target.st_uid != ::geteuid() || target.st_gid != ::getegid())) {
+    if (target.exists && (target.st.st_uid != ::geteuid() || target.st.st_gid != ::getegid())) {
         // Only root may give a file away; anyone else keeps the new file as their own.
-        const int kept = ::fchown(temp.fd(), target.st_uid, target.st_gid);
+        const int kept = ::fchown(temp.fd(), target.st.st_uid, target.st.st_gid);
         (void)kept;
     }
     // Attributes after the owner (a change of owner drops some) and before the mode bits, which
     // then restore the set-id bits an ACL may have cleared; the ACL's mask is the group bits.
-    if (exists && !carryExtendedAttributes(path, temp.fd())) {
-        writeInPlace(path, target, bytes, name);
-        return;
-    }
-    const mode_t mode = exists ? (target.st_mode & 07777) : (0666 & ~currentUmask());
+    if (target.exists && !carryExtendedAttributes(target.path, temp.fd()))
+        return false;
+    const mode_t mode = target.exists ? (target.st.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(temp.fd(), mode) != 0)
-        throw cannotCreate();
+        throw cannotCreate(name);
     if (::fsync(temp.fd()) != 0 || !temp.close())
         throw Error(std::string(messages::streamWriteError));
-    if (::rename(temp.path().c_str(), path.c_str()) != 0) {
-        if (!exists || !refusedByFolder(errno))
-            throw cannotCreate();
-        writeInPlace(path, target, bytes, name);
-        return;
+    if (::rename(temp.path().c_str(), target.path.c_str()) != 0) {
+        if (!refusedByFolder(errno))
+            throw cannotCreate(name);
+        return false;
     }
     temp.renamed();
     syncDirectory(directory);
+    return true;
+}
+
+// Only a file that exists can be written in place; a new one needs the folder.
+void writeExistingInPlace(const WriteTarget& target, std::string_view bytes,
+                          std::string_view name) {
+    if (!target.exists)
+        throw cannotCreate(name);
+    writeInPlace(target.path, target.st, bytes, name);
+}
+
+} // namespace
+
+void replaceFileContents(std::string_view name, std::string_view bytes,
+                         const std::optional<FileOrigin>& readFrom) {
+    const WriteTarget target = targetFor(name, readFrom);
+    const std::string directory = directoryOf(target.path);
+    struct stat folder;
+    if (::stat(directory.c_str(), &folder) != 0)
+        throw cannotCreate(name);
+    // A folder that takes no new files (no write bit, for root too) leaves the file in place.
+    if (!hasWriteBit(folder.st_mode) || !replaceThroughTemporary(target, directory, bytes, name))
+        writeExistingInPlace(target, bytes, name);
 }
 
 void writeListFile(std::string_view name, const std::vector<std::string>& lines,

@@ -12,7 +12,7 @@ const QString arialBlack = QStringLiteral("Arial Black");
 
 QString firstInstalled(const QStringList& installed, std::initializer_list<const char*> wanted) {
     for (const char* family : wanted) {
-        const QString name = QString::fromLatin1(family);
+        QString name = QString::fromLatin1(family);
         if (installed.contains(name, Qt::CaseInsensitive))
             return name;
     }
