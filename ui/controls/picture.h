@@ -6,7 +6,7 @@
 namespace vimtally {
 
 // An image scaled to fill the widget's box exactly; its proportions are not kept.
-// The pictures built into the program are ":/pictures/backbend.jpg" and ":/pictures/leap.jpg".
+// The pictures built into the program are ":/pictures/backbend.png" and ":/pictures/leap.png".
 class Picture : public QWidget {
     Q_OBJECT
 
