@@ -8,7 +8,7 @@ fonts=(fonts-liberation2 fonts-inter fonts-dejavu-core fonts-dejavu-extra fontco
 run=(xvfb xauth xdotool imagemagick)
 test=(python3 libgtest-dev clang libclang-rt-14-dev strace e2fsprogs util-linux mount time acl attr
       faketime)
-bench=(libbenchmark-dev hyperfine time)
+bench=(libbenchmark-dev)
 package=(dpkg-dev file)
 # Checking the package and the installed program: validators, and Wayland beside X11.
 install_test=(desktop-file-utils appstream lintian man-db x11-utils weston qt6-wayland)
