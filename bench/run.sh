@@ -199,8 +199,11 @@ same_distribution_p() {
 # Google Benchmark CSV: "name_min",iterations,real_time,... -> min / median / max of real time.
 # A single repetition has no aggregates: its one figure stands for all three.
 gb_spread() {
-    awk -F, -v b="$2" 'function f(v) { return sprintf(v >= 100 ? "%.0f" : v >= 10 ? "%.1f" :
-                                                      v >= 1 ? "%.2f" : "%.3f", v) }
+    awk -F, -v b="$2" '
+        function f(v, format) {
+            format = v >= 100 ? "%.0f" : v >= 10 ? "%.1f" : "%.2f"
+            return sprintf(v < 1 ? "%.3f" : format, v)
+        }
         { gsub(/"/, "") }
         $1 == b { lo = me = hi = $3; u = $5 }
         $1 == b "_min" { lo = $3; u = $5 } $1 == b "_median" { me = $3 } $1 == b "_max" { hi = $3 }
@@ -315,8 +318,9 @@ when it quits after that frame (VIMTALLY_EXIT_WHEN_IDLE); every run starts from 
 its data set, so each start sorts unsorted lists. Peak RSS is the whole run's, shut-down included;
 PSS and the anonymous memory are read from /proc/self/smaps_rollup at the first frame. PSS divides
 Qt's shared pages among every process on the machine that maps them, so it moves with what else
-runs; the anonymous memory (heap, stacks) is the program's own and does not. Ratios are of the medians; each verdict judges a median.
-"same as 100" is a Mann-Whitney test of the two series: met while p >= 0.05.
+runs; the anonymous memory (heap, stacks) is the program's own and does not. Ratios are of the
+medians, and each verdict judges a median. "same as 100" is a Mann-Whitney test of the two
+series, met while p >= 0.05.
 The program ran in $fast/run (tmpfs); the core's file writes are timed on
 $(df --output=fstype "$work" | tail -1).
 EOF
