@@ -1,9 +1,9 @@
 // Loaded into a timed program with LD_PRELOAD by first_frame_run. It stands in for
 // QCoreApplication::quit(), which the program calls once its first frame is painted
 // (VIMTALLY_EXIT_WHEN_IDLE, app/quit_after_first_frame.h), and notes then, before the shut-down:
-// the monotonic time, and the proportional set (PSS), resident set and anonymous memory (heap and
-// stacks) of the idle window. The line goes to
-// the file descriptor named by VIMTALLY_PROBE_FD; then Qt's own quit() runs.
+// the monotonic time, the proportional set (PSS), resident set and anonymous memory (heap and
+// stacks) of the idle window, and the processor time all its threads have used by then. The line
+// goes to the file descriptor named by VIMTALLY_PROBE_FD; then Qt's own quit() runs.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +22,8 @@ long rollupField(const char* text, const char* name) {
 void noteFirstFrame() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
     const char* fdText = std::getenv("VIMTALLY_PROBE_FD");
     if (!fdText)
         return;
@@ -31,11 +33,13 @@ void noteFirstFrame() {
         rollup[read] = '\0';
         std::fclose(file);
     }
-    char line[128];
-    const long long nanoseconds = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-    const int length = std::snprintf(line, sizeof line, "%lld %ld %ld %ld\n", nanoseconds,
+    char line[160];
+    const auto nanoseconds = [](const timespec& time) {
+        return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
+    };
+    const int length = std::snprintf(line, sizeof line, "%lld %ld %ld %ld %lld\n", nanoseconds(now),
                                      rollupField(rollup, "\nPss:"), rollupField(rollup, "\nRss:"),
-                                     rollupField(rollup, "\nAnonymous:"));
+                                     rollupField(rollup, "\nAnonymous:"), nanoseconds(used));
     if (length > 0 && write(std::atoi(fdText), line, static_cast<std::size_t>(length)) < 0)
         return;
 }

@@ -1,7 +1,7 @@
 // Runs a Qt program once to its first painted frame and prints, on one line:
 //   milliseconds to the first frame, milliseconds to the program's end, peak resident set (MB),
 //   proportional set (PSS), resident set and anonymous memory (heap and stacks; MB) of the idle
-//   window at its first frame.
+//   window at its first frame, and the processor time it had used by then (ms).
 // Usage: first_frame_run PROBE_LIBRARY PROGRAM [ARGUMENTS...]
 // The program runs with VIMTALLY_EXIT_WHEN_IDLE=1, so it quits once its first frame is painted;
 // the probe library (first_frame_probe.cpp), preloaded into it, notes the moment and the memory.
@@ -97,10 +97,14 @@ int main(int argc, char** argv) {
     long pss = 0;
     long rss = 0;
     long anonymous = 0;
-    if (read <= 0 || std::sscanf(line, "%lld %ld %ld %ld", &frame, &pss, &rss, &anonymous) != 4 ||
+    long long processor = 0;
+    if (read <= 0 ||
+        std::sscanf(line, "%lld %ld %ld %ld %lld", &frame, &pss, &rss, &anonymous, &processor) !=
+            5 ||
         pss < 0 || anonymous < 0)
         return fail("the probe saw no first frame (was it preloaded?)");
-    std::printf("%.3f %.3f %.2f %.2f %.2f %.2f\n", (frame - start) / 1e6, (end - start) / 1e6,
-                usage.ru_maxrss / 1024.0, pss / 1024.0, rss / 1024.0, anonymous / 1024.0);
+    std::printf("%.3f %.3f %.2f %.2f %.2f %.2f %.3f\n", (frame - start) / 1e6, (end - start) / 1e6,
+                usage.ru_maxrss / 1024.0, pss / 1024.0, rss / 1024.0, anonymous / 1024.0,
+                processor / 1e6);
     return 0;
 }

@@ -54,7 +54,7 @@ restore() {
 }
 
 # One run to the first painted frame, appended to a file as
-# "first-frame-ms end-ms peak-rss-MB pss-MB rss-MB anonymous-MB" (first_frame_run.cpp).
+# "first-frame-ms end-ms peak-rss-MB pss-MB rss-MB anonymous-MB cpu-ms" (first_frame_run.cpp).
 run_once() {
     local out=$1 program=$2 data=$3 command
     case $program in
@@ -168,7 +168,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 verdict() { awk -v v="$1" -v goal="$2" 'BEGIN { print (v <= goal ? "met" : "MISSED") }'; }
 # Column c of a series file: 1 first frame (ms), 2 end (ms), 3 peak RSS, and at the first frame
-# 4 PSS, 5 RSS, 6 anonymous memory (MB).
+# 4 PSS, 5 RSS, 6 anonymous memory (MB), 7 processor time used by then (ms).
 column() { awk -v c="$2" '{ print $c }' "$work/$1"; }
 # The time from the first frame to the program's end: quitting, the shut-down, exit.
 closing() { awk '{ print $2 - $1 }' "$work/$1"; }
@@ -194,6 +194,13 @@ same_distribution_p() {
             poly = 1.421413741 + t * (-1.453152027 + t * 1.061405429)
             printf "%.3f\n", t * (0.254829592 + t * (-0.284496736 + t * poly)) * exp(-x * x)
         }'
+}
+
+# The 10,000-line series against the 100-line one in column c.
+same_as_100() {
+    local p
+    p=$(same_distribution_p items.10000 items.100 "$1")
+    echo "same as 100: p = $p $(awk -v p="$p" 'BEGIN { print (p >= 0.05 ? "met" : "MISSED") }')"
 }
 
 # Google Benchmark CSV: "name_min",iterations,real_time,... -> min / median / max of real time.
@@ -224,9 +231,10 @@ section() { printf '\n%s\n' "$1"; }
 # window's figures beside them.
 startup_rows() {
     local s=$1 goal=$2 c what r
-    for c in 1 3 4 6; do
+    for c in 1 7 3 4 6; do
         case $c in
         1) what="start-up to the first painted frame (ms)" ;;
+        7) what="processor time to the first frame (ms)" ;;
         3) what="peak resident memory, RSS (MB)" ;;
         4) what="PSS of the idle window at its first frame (MB)" ;;
         6) what="anonymous memory (heap) at its first frame (MB)" ;;
@@ -260,10 +268,12 @@ startup_rows xvfb 1.15
 section "Healthy Food list (mem1.txt) of 100, 10,000 and 1,000,000 lines, offscreen"
 row "start-up, 100 lines (ms)" "$(column items.100 1 | spread)"
 r=$(ratio "$(column items.10000 1 | median)" "$(column items.100 1 | median)")
-p=$(same_distribution_p items.10000 items.100 1)
 row "start-up, 10,000 lines (ms); baseline 100 lines" "$(column items.10000 1 | spread)" \
-    "$(column items.100 1 | spread)" "$r" \
-    "same as 100: p = $p $(awk -v p="$p" 'BEGIN { print (p >= 0.05 ? "met" : "MISSED") }')"
+    "$(column items.100 1 | spread)" "$r" "$(same_as_100 1)"
+row "processor time, 100 lines (ms)" "$(column items.100 7 | spread)"
+r=$(ratio "$(column items.10000 7 | median)" "$(column items.100 7 | median)")
+row "processor time, 10,000 lines (ms); baseline 100" "$(column items.10000 7 | spread)" \
+    "$(column items.100 7 | spread)" "$r" "$(same_as_100 7)"
 m=$(column items.1000000 1 | median)
 row "start-up, 1,000,000 lines (ms)" "$(column items.1000000 1 | spread)" "" "" \
     "<= 500 $(verdict "$m" 500)"
@@ -314,13 +324,16 @@ row "Delete over three sheets (clearMarks)" "$(gb_spread core.csv deleteThreeShe
 cat <<EOF
 
 Start-up is the time from starting the program to its first painted frame, noted in the program
-when it quits after that frame (VIMTALLY_EXIT_WHEN_IDLE); every run starts from a fresh copy of
-its data set, so each start sorts unsorted lists. Peak RSS is the whole run's, shut-down included;
-PSS and the anonymous memory are read from /proc/self/smaps_rollup at the first frame. PSS divides
-Qt's shared pages among every process on the machine that maps them, so it moves with what else
-runs; the anonymous memory (heap, stacks) is the program's own and does not. Ratios are of the
+when it quits after that frame (VIMTALLY_EXIT_WHEN_IDLE). Every run starts from a fresh copy of
+its data set, so each start sorts unsorted lists. The processor time (user + system, all threads
+of the program; not the X server's) to that frame is shown too: load from other programs
+stretches it far less than the time. Peak RSS is the whole run's, shut-down included. PSS and
+the anonymous memory are read from /proc/self/smaps_rollup at the first frame: PSS divides Qt's
+shared pages among every process on the machine that maps them, so it moves with what else runs;
+the anonymous memory (heap, stacks) is the program's own and does not. Ratios are of the
 medians, and each verdict judges a median. "same as 100" is a Mann-Whitney test of the two
-series, met while p >= 0.05.
+series, met while p >= 0.05. In-process figures are Google Benchmark's real time over
+repetitions.
 The program ran in $fast/run (tmpfs); the core's file writes are timed on
 $(df --output=fstype "$work" | tail -1).
 EOF
