@@ -1,5 +1,6 @@
 #include "app/clock.h"
 #include "app/error_box.h"
+#include "app/huge_page_heap.h"
 #include "app/lost_display.h"
 #include "app/main_window.h"
 #include "app/quit_after_first_frame.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 
 int main(int argc, char** argv) {
+    vimtally::restartWithHugePageHeapIfLarge(argv);
     // A file-size limit then fails the write (and the old file stays) instead of killing us.
     std::signal(SIGXFSZ, SIG_IGN);
     vimtally::QuitOnSignals::installHandlers();
