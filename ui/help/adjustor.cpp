@@ -1,5 +1,6 @@
 #include "ui/help/adjustor.h"
 
+#include "ui/accessible_updates.h"
 #include "ui/help/adjustor_arrow.h"
 
 #include <QKeyEvent>
@@ -51,8 +52,11 @@ void Adjustor::setRange(int minimum, int maximum) {
         return;
     minimum_ = minimum;
     maximum_ = maximum;
+    const int old = position_;
     position_ = std::clamp(position_, minimum, maximum);
     showPosition();
+    if (position_ != old)
+        announceValueChange(this, position_);
 }
 
 void Adjustor::setSmallAdjustment(int step) {
@@ -74,6 +78,7 @@ bool Adjustor::requestPosition(int position) {
         return false;
     position_ = position;
     showPosition();
+    announceValueChange(this, position_);
     emit adjusted(position);
     return true;
 }

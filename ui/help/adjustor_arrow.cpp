@@ -59,6 +59,10 @@ void AdjustorArrow::mouseReleaseEvent(QMouseEvent* event) {
     pressedButton_ = Qt::NoButton;
     update();
     event->accept();
+    click();
+}
+
+void AdjustorArrow::click() {
     if (isEnabled())
         emit activated();
 }

@@ -14,6 +14,10 @@ public:
 
     explicit AdjustorArrow(Direction direction, QWidget* parent = nullptr);
 
+    Direction direction() const { return direction_; }
+    // What releasing a mouse button pressed on it does: activated(), if it is enabled.
+    void click();
+
     QSize sizeHint() const override;
 
     // The arrows stand for the glyphs of a 6-point symbol font, whose letters are an em square:

@@ -1,5 +1,6 @@
 #include "ui/help/scrolling_credits.h"
 
+#include "ui/accessible_updates.h"
 #include "ui/help/help_markup.h"
 
 #include <QFontMetrics>
@@ -36,6 +37,7 @@ void ScrollingCredits::setCredits(const QStringList& lines) {
     layOutLines();
     updateGeometry();
     update();
+    announceNameChange(this);
 }
 
 void ScrollingCredits::setCreditsFont(const QFont& font) {

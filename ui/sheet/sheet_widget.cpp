@@ -1,9 +1,11 @@
 #include "ui/sheet/sheet_widget.h"
 
+#include "ui/accessible_updates.h"
 #include "ui/sheet/in_place_editor.h"
 #include "ui/sheet/sheet_keys.h"
 #include "ui/text_codec.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -325,6 +327,7 @@ QRect SheetWidget::rangeRect(CellPos a, CellPos b) const {
 
 void SheetWidget::cellChanged(CellPos cell) {
     viewport()->update(layout_.cellRectWithLines(cell));
+    announceNameChange(this, accessibleIndex(cell));
     if (isEditorVisible() && cell == editorCell_) {
         const std::string& text = sheet_.cell(cell.col, cell.row);
         if (storedBytes(editor_->text()) != text)
@@ -336,11 +339,31 @@ void SheetWidget::shapeChanged() {
     layout_.setShape(sheet_.colCount(), sheet_.rowCount(), sheet_.fixedCols(), sheet_.fixedRows());
     // An editor left outside the sheet has no cell rectangle, so this hides it.
     layoutChanged();
+    if (QAccessible::isActive()) {
+        // The cells an assistive technology knows are gone; it asks again.
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void SheetWidget::selectionChanged(CellPos oldAnchor, CellPos oldCurrent) {
     viewport()->update(rangeRect(oldAnchor, oldCurrent));
     viewport()->update(rangeRect(sheet_.anchor(), sheet_.current()));
+    announceCurrentCell();
+}
+
+// The keyboard is on the current cell while it lies in the sheet; parked, on the sheet itself,
+// which Qt announces.
+void SheetWidget::announceCurrentCell() {
+    const CellPos current = sheet_.current();
+    if (!QAccessible::isActive() || !isDayCell(current))
+        return;
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused != this && !isAncestorOf(focused))
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(accessibleIndex(current));
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace vimtally

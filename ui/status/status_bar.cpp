@@ -1,5 +1,7 @@
 #include "ui/status/status_bar.h"
 
+#include "ui/accessible_updates.h"
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QPaintEvent>
@@ -55,6 +57,7 @@ void StatusBar::setPanelText(int index, const QString& text) {
         return;
     texts_[index] = text;
     update(panelRect(index));
+    announceNameChange(this, index);
 }
 
 QString StatusBar::panelText(int index) const {
