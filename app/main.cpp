@@ -7,6 +7,7 @@
 #include "app/window_style.h"
 #include "record/messages.h"
 #include "storage/folder_lock.h"
+#include "ui/accessibility/accessible_factory.h"
 #include "ui/pages/fonts.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
         icon.addFile(QStringLiteral(":/icons/%1x%1/org.example.Vimtally.png").arg(size));
     QApplication::setWindowIcon(icon);
     vimtally::installFontSubstitutes();
+    // Before any widget exists, so that none is read through Qt's generic interface first.
+    vimtally::installAccessibleInterfaces();
     // Installed before any widget exists: changing the style later re-polishes every widget.
     vimtally::windowStyle();
     vimtally::QuitOnSignals quitOnSignals;
