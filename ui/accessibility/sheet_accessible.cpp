@@ -89,11 +89,11 @@ QAccessibleInterface* SheetAccessible::child(int index) const {
 QAccessibleInterface* SheetAccessible::cell(CellPos pos) const {
     if (!sheetWidget()->sheet().contains(pos))
         return nullptr;
-    const int index = sheetWidget()->accessibleIndex(pos);
-    if (const QAccessible::Id id = cellIds_.value(index))
+    const QPoint key(pos.col, pos.row);
+    if (const QAccessible::Id id = cellIds_.value(key))
         return QAccessible::accessibleInterface(id);
     auto* made = new SheetCellAccessible(sheetWidget(), pos);
-    cellIds_.insert(index, QAccessible::registerAccessibleInterface(made));
+    cellIds_.insert(key, QAccessible::registerAccessibleInterface(made));
     return made;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QPoint>
 #include <QPointer>
 
 namespace vimtally {
@@ -70,9 +71,9 @@ private:
     SheetWidget* sheetWidget() const;
     void forgetCells();
 
-    // Made when first asked for, so a sheet nobody reads costs nothing; deleted when the sheet's
-    // shape changes and with the table.
-    mutable QHash<int, QAccessible::Id> cellIds_;
+    // By position; made when first asked for, so a sheet nobody reads costs nothing; deleted
+    // when the sheet's shape changes and with the table.
+    mutable QHash<QPoint, QAccessible::Id> cellIds_;
 };
 
 // One cell of a sheet, title cells included; it has no widget of its own.
