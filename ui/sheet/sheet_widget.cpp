@@ -4,6 +4,7 @@
 #include "ui/sheet/in_place_editor.h"
 #include "ui/sheet/sheet_keys.h"
 #include "ui/text_codec.h"
+#include "ui/whole_pixel_lines.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -136,10 +137,8 @@ void SheetWidget::drawCell(QPainter& painter, CellPos cell, const QRect& rect) {
     // No Qt::TextShowMnemonic, so "&" is drawn as itself.
     painter.drawText(rect.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextSingleLine,
                      displayText(sheet_.cell(cell.col, cell.row)));
-    if (cell == current && !title) {
-        painter.setPen(QPen(ink, 1, Qt::DotLine));
-        painter.drawRect(rect.adjusted(1, 1, -2, -2));
-    }
+    if (cell == current && !title)
+        drawDottedRect(painter, rect.adjusted(1, 1, -2, -2), ink);
 }
 
 void SheetWidget::resizeEvent(QResizeEvent*) {
