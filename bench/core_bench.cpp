@@ -1,41 +1,13 @@
+#include "bench/data_folder.h"
 #include "bench/data_set.h"
 #include "bench/spread.h"
 #include "record/sheet_rules.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
-#include <string>
 
 namespace vimtally::bench {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// Storage works in the current directory, so each benchmark runs inside a fresh folder under
-// VIMTALLY_BENCH_DIR (default: the system's temporary folder).
-class DataFolder {
-public:
-    DataFolder() : previous_(fs::current_path()) {
-        const char* base = std::getenv("VIMTALLY_BENCH_DIR");
-        fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path();
-        std::string pattern = (root / "vimtally-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a folder under " + root.string());
-        folder_ = pattern;
-        fs::current_path(folder_);
-    }
-    ~DataFolder() {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-
-private:
-    fs::path previous_;
-    fs::path folder_;
-};
 
 void writeEightFiles(benchmark::State& state) {
     const DataFolder folder;

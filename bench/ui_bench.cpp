@@ -1,4 +1,7 @@
 #include "app/line_sorter.h"
+#include "app/window_style.h"
+#include "bench/bench_window.h"
+#include "bench/data_set.h"
 #include "bench/spread.h"
 #include "ui/help/help_text.h"
 #include "ui/help/scrolling_credits.h"
@@ -8,37 +11,12 @@
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace vimtally::bench {
 
 namespace {
-
-// Mixed-case words with blank lines and repeats among them, from a fixed seed.
-std::vector<std::string> manyItemLines(std::size_t count) {
-    static const char* const syllables[] = {"ba", "Ce", "di", "Fo", "gu", "ha", "Ji", "ko",
-                                            "lu", "Ma", "ne", "Po", "ri", "Sa", "te", "vu"};
-    std::mt19937 random(20240527);
-    std::uniform_int_distribution<int> syllable(0, 15);
-    std::uniform_int_distribution<int> length(1, 5);
-    std::vector<std::string> lines;
-    lines.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i % 50 == 0) {
-            lines.emplace_back(i % 100 == 0 ? "" : "  ");
-            continue;
-        }
-        std::string line;
-        for (int n = length(random); n > 0; --n)
-            line += syllables[syllable(random)];
-        line += ' ';
-        line += std::to_string(i % 997);
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
 
 void sortHundredThousandLines(benchmark::State& state) {
     const std::vector<std::string> lines = manyItemLines(100'000);
@@ -80,11 +58,15 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Set up as the program's main() does before it builds the window.
+    QApplication::setApplicationName(QStringLiteral("Vimtally"));
     vimtally::installFontSubstitutes();
+    vimtally::windowStyle();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    vimtally::bench::closeSharedWindow();
     benchmark::Shutdown();
     return 0;
 }

@@ -78,10 +78,13 @@ def run_from_menu(home, failures):
 
 
 def snapshot(folder):
+    """Every file under the data folder (its backups included), by its path there."""
     found = {}
-    for name in os.listdir(folder) if os.path.isdir(folder) else []:
-        with open(os.path.join(folder, name), "rb") as f:
-            found[name] = f.read()
+    for place, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(place, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, folder)] = f.read()
     return found
 
 

@@ -3,6 +3,7 @@
 #include "ui/accessible_updates.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <array>
 
 namespace vimtally {
@@ -67,6 +68,14 @@ QSize OutlinedLabel::sizeHint() const {
     return QSize(metrics.horizontalAdvance(text_) + extra, metrics.height() + extra);
 }
 
+namespace {
+
+// The largest glyphs the platform draws from its glyph cache; larger text it draws as filled
+// outlines (QT_MAX_CACHED_GLYPH_SIZE, the same for every platform).
+constexpr qreal largestCachedGlyph = 64;
+
+} // namespace
+
 void OutlinedLabel::paintEvent(QPaintEvent*) {
     if (text_.isEmpty())
         return;
@@ -74,9 +83,29 @@ void OutlinedLabel::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     // The given points are where the top of the text goes, so drop each to its baseline.
     const int ascent = fontMetrics().ascent();
+
+    // Text too large for the glyph cache would be turned into its outline for every layer, six
+    // times over: the outline is made once here and filled at each place, as the platform fills
+    // it, so the pixels are the same.
+    const bool drawnAsOutline =
+        QFontInfo(font()).pixelSize() * devicePixelRatioF() > largestCachedGlyph;
+    QPainterPath outline;
+    if (drawnAsOutline) {
+        outline.setFillRule(Qt::WindingFill);
+        outline.addText(0, 0, font(), text_);
+        painter.setRenderHint(QPainter::Antialiasing,
+                              painter.testRenderHint(QPainter::TextAntialiasing) &&
+                                  !(font().styleStrategy() & QFont::NoAntialias));
+        painter.setPen(Qt::NoPen);
+    }
     const auto drawAt = [&](int x, int y, const QColor& color) {
-        painter.setPen(color);
-        painter.drawText(QPoint(x, y + ascent), text_);
+        if (drawnAsOutline) {
+            painter.setTransform(QTransform::fromTranslate(x, y + ascent));
+            painter.fillPath(outline, color);
+        } else {
+            painter.setPen(color);
+            painter.drawText(QPoint(x, y + ascent), text_);
+        }
     };
 
     if (shadowVisible_)

@@ -48,6 +48,8 @@ private slots:
     void shadowDepthRange_data();
     void shadowDepthRange();
     void outlinedLabelLayers();
+    void outlinedLabelPixelsAsDrawnLayerByLayer_data();
+    void outlinedLabelPixelsAsDrawnLayerByLayer();
 
     void frameShades_data();
     void frameShades();
@@ -137,6 +139,55 @@ void TestDrawnControls::outlinedLabelLayers() {
     QCOMPARE(image.pixelColor(right + 6, row), shadow);
     QCOMPARE(image.pixelColor(right + 7, row), white);
     QCOMPARE(image.pixelColor(left - 1, row), outline);
+}
+
+// However the label draws, its pixels are those of the text drawn six times over: shadow,
+// outline at the four diagonals, face. Large text (beyond the glyph cache) included.
+void TestDrawnControls::outlinedLabelPixelsAsDrawnLayerByLayer_data() {
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("title, 67 px bold italic") << 67 << true << "Vimtally";
+    QTest::newRow("week score, 53 px bold") << 53 << false << "-000040";
+    QTest::newRow("running total, 35 px bold") << 35 << false << "1000040";
+    QTest::newRow("far beyond the cache, 120 px") << 120 << false << "Wg";
+}
+
+void TestDrawnControls::outlinedLabelPixelsAsDrawnLayerByLayer() {
+    QFETCH(int, pixelSize);
+    QFETCH(bool, italic);
+    QFETCH(QString, text);
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    font.setItalic(italic);
+    OutlinedLabel label;
+    label.setFont(font);
+    label.setText(text);
+    label.resize(label.sizeHint() + QSize(4, 4));
+    label.setFontColor(QColor(219, 226, 166));
+    label.setOutlineColor(Qt::black);
+    label.setShadowColor(QColor(40, 40, 200));
+    label.setShadowVisible(true);
+    label.setShadowDepth(3);
+    const QColor page(255, 0, 255);
+
+    QImage expected(label.size(), QImage::Format_RGB32);
+    expected.fill(page);
+    {
+        QPainter painter(&expected);
+        painter.setFont(font);
+        const int ascent = QFontMetrics(font).ascent();
+        const auto drawAt = [&](int x, int y, const QColor& colour) {
+            painter.setPen(colour);
+            painter.drawText(QPoint(x, y + ascent), text);
+        };
+        drawAt(4, 4, label.shadowColor());
+        for (const QPoint& corner : {QPoint(0, 0), QPoint(2, 0), QPoint(0, 2), QPoint(2, 2)})
+            drawAt(corner.x(), corner.y(), label.outlineColor());
+        drawAt(1, 1, label.fontColor());
+    }
+    QCOMPARE(renderOver(label, page), expected);
 }
 
 void TestDrawnControls::frameShades_data() {
@@ -252,25 +303,33 @@ void TestDrawnControls::rectShapeFollowsParent() {
 void TestDrawnControls::picturesAreBuiltIn_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("nearlySquare");
-    QTest::newRow("back-bend") << ":/pictures/backbend.jpg" << false;
-    QTest::newRow("leap") << ":/pictures/leap.jpg" << true;
+    QTest::newRow("back-bend") << ":/pictures/backbend.pixels" << false;
+    QTest::newRow("leap") << ":/pictures/leap.pixels" << true;
 }
 
 void TestDrawnControls::picturesAreBuiltIn() {
     QFETCH(QString, path);
     QFETCH(bool, nearlySquare);
-    const Picture picture(path);
+    Picture picture(path);
     QVERIFY(!picture.isNull());
+    // Built in as raw pixels, they are exactly the pictures' PNGs.
+    const QString name = path.section(QLatin1Char('/'), -1)
+                             .replace(QStringLiteral(".pixels"), QStringLiteral(".png"));
+    const QImage source =
+        QImage(QStringLiteral(PICTURES_DIR "/") + name).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.imageSize(), source.size());
+    picture.resize(source.size());
+    QCOMPARE(renderOver(picture), source);
     const double aspect =
         double(picture.imageSize().width()) / double(picture.imageSize().height());
     QCOMPARE(aspect < 1.2, nearlySquare);
 }
 
 void TestDrawnControls::pictureStretchesToItsBox() {
-    Picture picture(QStringLiteral(":/pictures/leap.jpg"));
+    Picture picture(QStringLiteral(":/pictures/leap.pixels"));
     picture.resize(217, 129);
     const QImage drawn = renderOver(picture);
-    QImage reference(QStringLiteral(":/pictures/leap.jpg"));
+    QImage reference(QStringLiteral(PICTURES_DIR "/leap.png"));
     reference = reference.scaled(217, 129, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                     .convertToFormat(QImage::Format_RGB32);
 

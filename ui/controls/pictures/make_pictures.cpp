@@ -1,6 +1,6 @@
-// Draws the two pictures of the Main page as simple figures and saves them as JPEGs:
+// Draws the two pictures of the Main page as simple figures and saves them as PNGs:
 //   make_pictures <output folder>
-// writes backbend.jpg (a back-bend on an exercise mat) and leap.jpg (a leap, arms spread).
+// writes backbend.png (a back-bend on an exercise mat) and leap.png (a leap, arms spread).
 // Each is drawn at about the size of its box on the Main page (273 x 129; the nearly square
 // leap 217 px wide), so that start-up decodes no more pixels than it shows.
 #include <QDir>
@@ -112,7 +112,7 @@ QImage leap() {
 
 bool save(const QImage& image, const QDir& folder, const char* name) {
     const QString path = folder.filePath(QString::fromLatin1(name));
-    if (image.save(path, "JPEG", 90))
+    if (image.save(path, "PNG", 0))
         return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return false;
@@ -127,6 +127,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const bool saved = save(backBend(), folder, "backbend.jpg") && save(leap(), folder, "leap.jpg");
+    const bool saved = save(backBend(), folder, "backbend.png") && save(leap(), folder, "leap.png");
     return saved ? 0 : 1;
 }
