@@ -5,23 +5,32 @@
 
 namespace vimtally {
 
-// The dots are drawn once at the normal density, then laid over the rectangle pixel for pixel,
-// which a denser screen doubles without smoothing.
-void drawDottedRect(QPainter& painter, const QRect& rect, const QColor& color) {
-    if (rect.width() < 0 || rect.height() < 0)
+void drawAtNormalDensity(QPainter& painter, const QRect& area,
+                         const std::function<void(QPainter&)>& draw) {
+    if (area.isEmpty())
         return;
-    QImage dots(rect.size() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
-    dots.fill(Qt::transparent);
+    QImage drawn(area.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
     {
-        QPainter dotPainter(&dots);
-        dotPainter.setPen(QPen(color, 1, Qt::DotLine));
-        dotPainter.setBrush(Qt::NoBrush);
-        dotPainter.drawRect(QRect(QPoint(0, 0), rect.size()));
+        QPainter normal(&drawn);
+        normal.translate(-area.topLeft());
+        draw(normal);
     }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect.topLeft(), dots);
+    painter.drawImage(area.topLeft(), drawn);
     painter.restore();
+}
+
+void drawDottedRect(QPainter& painter, const QRect& rect, const QColor& color) {
+    if (rect.width() < 0 || rect.height() < 0)
+        return;
+    // A pen's rectangle covers one pixel more than `rect` across and down.
+    drawAtNormalDensity(painter, rect.adjusted(0, 0, 1, 1), [&](QPainter& normal) {
+        normal.setPen(QPen(color, 1, Qt::DotLine));
+        normal.setBrush(Qt::NoBrush);
+        normal.drawRect(rect);
+    });
 }
 
 } // namespace vimtally

@@ -2,6 +2,7 @@
 
 #include "ui/accessible_updates.h"
 #include "ui/help/adjustor_arrow.h"
+#include "ui/whole_pixel_lines.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -111,7 +112,11 @@ QSize Adjustor::sizeHint() const {
 
 void Adjustor::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    qDrawWinPanel(&painter, rect(), palette(), true, &palette().brush(QPalette::Button));
+    // The platform's panel is drawn in one-pixel lines: made at the normal density and doubled
+    // on a denser screen, so its edges stay sharp and in place.
+    drawAtNormalDensity(painter, rect(), [this](QPainter& normal) {
+        qDrawWinPanel(&normal, rect(), palette(), true, &palette().brush(QPalette::Button));
+    });
 }
 
 void Adjustor::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace vimtally {
 
 // A flat button of the adjustor showing a small triangle. It acts when a mouse button pressed on
@@ -38,6 +40,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void drawButton(QPainter& painter) const;
+
     Direction direction_;
     Qt::MouseButton pressedButton_ = Qt::NoButton;
     bool hovered_ = false;

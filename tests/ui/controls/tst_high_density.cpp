@@ -2,10 +2,13 @@
 #include "ui/controls/bevel_frame.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/rect_shape.h"
+#include "ui/help/adjustor.h"
+#include "ui/help/adjustor_arrow.h"
 #include "ui/help/scrolling_credits.h"
 #include "ui/sheet/sheet_widget.h"
 #include "ui/status/status_bar.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 using namespace vimtally;
@@ -69,6 +72,7 @@ private slots:
     void colorButton();
     void statusBarPanels();
     void helpTextBorder();
+    void adjustorPanelAndArrows();
     void sheetGridAndCurrentCell();
 };
 
@@ -110,6 +114,23 @@ void TestHighDensity::helpTextBorder() {
     Holder holder;
     holder.place<ScrollingCredits>({100, 80});
     QCOMPARE(differences(holder.window), QString());
+}
+
+void TestHighDensity::adjustorPanelAndArrows() {
+    Holder holder;
+    auto* adjustor = holder.place<Adjustor>({70, 40});
+    // The number box is the platform's line editor.
+    adjustor->findChild<QLineEdit*>()->hide();
+    QCOMPARE(differences(holder.window), QString());
+    // An arrow shows its edge while the pointer is over it, sunken while held down.
+    Holder single;
+    auto* arrow = single.place<AdjustorArrow>({14, 16}, AdjustorArrow::Direction::Down);
+    QCOMPARE(differences(single.window), QString());
+    QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+    QCoreApplication::sendEvent(arrow, &enter);
+    QCOMPARE(differences(single.window), QString());
+    QTest::mousePress(arrow, Qt::LeftButton);
+    QCOMPARE(differences(single.window), QString());
 }
 
 void TestHighDensity::sheetGridAndCurrentCell() {
