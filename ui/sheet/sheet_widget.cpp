@@ -94,7 +94,15 @@ bool SheetWidget::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride &&
         !isMovingModifier(static_cast<QKeyEvent*>(event)->key()))
         modifierAlone_ = 0;
-    return QAbstractScrollArea::event(event);
+    const bool handled = QAbstractScrollArea::event(event);
+    // The platform draws the sunken frame in one-pixel lines, which a denser screen draws thin
+    // and half a pixel off, leaving a stripe of what lies beneath; drawn again over it at the
+    // normal density and doubled, it is the same frame at twice the size.
+    if (event->type() == QEvent::Paint && frameWidth() > 0) {
+        QPainter painter(this);
+        drawAtNormalDensity(painter, frameRect(), [this](QPainter& normal) { drawFrame(&normal); });
+    }
+    return handled;
 }
 
 bool SheetWidget::focusNextPrevChild(bool) {

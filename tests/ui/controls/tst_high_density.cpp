@@ -73,7 +73,7 @@ private slots:
     void statusBarPanels();
     void helpTextBorder();
     void adjustorPanelAndArrows();
-    void sheetGridAndCurrentCell();
+    void sheetFrameGridAndCurrentCell();
 };
 
 void TestHighDensity::bevelsAndOutlines() {
@@ -133,15 +133,14 @@ void TestHighDensity::adjustorPanelAndArrows() {
     QCOMPARE(differences(single.window), QString());
 }
 
-void TestHighDensity::sheetGridAndCurrentCell() {
+void TestHighDensity::sheetFrameGridAndCurrentCell() {
     Sheet sheet(4, 4);
     sheet.setSelection({2, 2}, {2, 2});
     Holder holder;
     auto* view = holder.place<SheetWidget>({400, 140}, sheet);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The frame is the platform's.
-    QCOMPARE(differences(holder.window, view->contentsRect().translated(view->pos())), QString());
+    QCOMPARE(differences(holder.window), QString());
 }
 
 QTEST_MAIN(TestHighDensity)
