@@ -8,6 +8,7 @@
 #include "app/window_style.h"
 #include "record/messages.h"
 #include "storage/folder_lock.h"
+#include "ui/accessibility/accessible_factory.h"
 #include "ui/pages/fonts.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
                      QSize(size, size));
     QApplication::setWindowIcon(icon);
     vimtally::installFontSubstitutes();
+    // Before any widget exists, so that none is read through Qt's generic interface first.
+    vimtally::installAccessibleInterfaces();
     // Installed before any widget exists: changing the style later re-polishes every widget.
     vimtally::windowStyle();
     vimtally::QuitOnSignals quitOnSignals;
