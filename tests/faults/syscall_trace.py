@@ -128,7 +128,8 @@ def strike_each(prog, files, targets, injection, struck):
     hit = set()
     for target in targets:
         number = target.number
-        for _ in range(4):
+        # Under load other threads' calls shift the count more: aim again a few times.
+        for _ in range(8):
             folder = h.fresh_folder()
             h.write_files(folder, files)
             spec = "inject=%s:when=%d" % (injection(target), number)
