@@ -22,9 +22,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vimtally"));
     // The menu entry's id: Wayland's app_id, by which docks match the window to its entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Vimtally"));
+    // Sizes given, so no picture is decoded before the window asks for it; larger icons (the
+    // menu's, the switcher's) come from the installed theme through the desktop file name.
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/org.example.Vimtally.png").arg(size));
+    for (int size : {16, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/org.example.Vimtally.png").arg(size),
+                     QSize(size, size));
     QApplication::setWindowIcon(icon);
     vimtally::installFontSubstitutes();
     // Installed before any widget exists: changing the style later re-polishes every widget.

@@ -145,7 +145,7 @@ void MainWindow::loadRunningTotal() {
 // The item list comes back sorted, and its lines become the sheet's row titles: line 0 titles
 // the corner, so a blank line (which sorts first) lets the items start at row 1.
 void MainWindow::sortAndTitle(const Category& category) {
-    std::vector<std::string> sorted = sortItemLines(configurePage_->itemLines(category).lines);
+    std::vector<std::string> sorted = sortItemLines(configurePage_->takeItemLines(category).lines);
     const bool anyLine = !sorted.empty();
     marking(category).sheet.setRowTitles(sorted);
     configurePage_->setItemLines(category, {std::move(sorted), anyLine});
@@ -221,7 +221,8 @@ void MainWindow::save(DataFile file, std::chrono::local_seconds now,
     case DataFile::HealthItems:
     case DataFile::IndulgeItems:
     case DataFile::ExerciseItems:
-        writeEditorFile(name, configurePage_->itemLines(itemsOf(file)), origin);
+        // Taken, not copied: the window is closing, and a long list would be held twice.
+        writeEditorFile(name, configurePage_->takeItemLines(itemsOf(file)), origin);
         break;
     case DataFile::RunningTotal: {
         // The first line becomes the total; the other lines go back as they were read.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/text_lines.h"
+#include "record/text_lines.h"
 
 #include <QString>
 

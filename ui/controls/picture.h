@@ -6,7 +6,8 @@
 namespace vimtally {
 
 // An image scaled to fill the widget's box exactly; its proportions are not kept.
-// The pictures built into the program are ":/pictures/backbend.png" and ":/pictures/leap.png".
+// The pictures built into the program are ":/pictures/backbend.pixels" and
+// ":/pictures/leap.pixels": raw pixels (pictures/pixels_from_png.cpp), read without decoding.
 class Picture : public QWidget {
     Q_OBJECT
 

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
+#include <utility>
 
 namespace vimtally {
 
@@ -123,6 +124,13 @@ void ConfigurePage::setItemLines(const Category& category, TextLines lines) {
 TextLines ConfigurePage::itemLines(const Category& category) const {
     const std::size_t i = indexOf(category);
     return itemEditors_[i] ? itemEditors_[i]->textLines() : itemLines_[i];
+}
+
+TextLines ConfigurePage::takeItemLines(const Category& category) {
+    const std::size_t i = indexOf(category);
+    if (itemEditors_[i])
+        return itemEditors_[i]->textLines();
+    return std::exchange(itemLines_[i], {});
 }
 
 void ConfigurePage::showRunningTotal(const QString& scoreText) {

@@ -30,6 +30,8 @@ public:
     // The item list of one category, as loaded or as the user edited it.
     void setItemLines(const Category& category, TextLines lines);
     TextLines itemLines(const Category& category) const;
+    // The lines themselves, leaving none behind (a long list is not copied), to be set again.
+    TextLines takeItemLines(const Category& category);
 
     void showRunningTotal(const QString& scoreText);
     // Placed once, at start-up: a running total of seven digits stands a little further left.

@@ -61,10 +61,10 @@ MainPage::MainPage(QWidget* parent) : QWidget(parent) {
     makerLink_->setToolTip(QStringLiteral("Author's WebSite"));
     connect(makerLink_, &HotLabel::failed, this, &MainPage::linkFailed);
 
-    backBendPicture_ = new Picture(QStringLiteral(":/pictures/backbend.png"), this);
+    backBendPicture_ = new Picture(QStringLiteral(":/pictures/backbend.pixels"), this);
     backBendPicture_->setObjectName(QStringLiteral("Image1"));
     backBendPicture_->setGeometry(48, 224, 273, 129);
-    leapPicture_ = new Picture(QStringLiteral(":/pictures/leap.png"), this);
+    leapPicture_ = new Picture(QStringLiteral(":/pictures/leap.pixels"), this);
     leapPicture_->setObjectName(QStringLiteral("Image2"));
     leapPicture_->setGeometry(864, 224, 217, 129);
 

@@ -303,25 +303,33 @@ void TestDrawnControls::rectShapeFollowsParent() {
 void TestDrawnControls::picturesAreBuiltIn_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("nearlySquare");
-    QTest::newRow("back-bend") << ":/pictures/backbend.png" << false;
-    QTest::newRow("leap") << ":/pictures/leap.png" << true;
+    QTest::newRow("back-bend") << ":/pictures/backbend.pixels" << false;
+    QTest::newRow("leap") << ":/pictures/leap.pixels" << true;
 }
 
 void TestDrawnControls::picturesAreBuiltIn() {
     QFETCH(QString, path);
     QFETCH(bool, nearlySquare);
-    const Picture picture(path);
+    Picture picture(path);
     QVERIFY(!picture.isNull());
+    // Built in as raw pixels, they are exactly the pictures' PNGs.
+    const QString name = path.section(QLatin1Char('/'), -1)
+                             .replace(QStringLiteral(".pixels"), QStringLiteral(".png"));
+    const QImage source =
+        QImage(QStringLiteral(PICTURES_DIR "/") + name).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.imageSize(), source.size());
+    picture.resize(source.size());
+    QCOMPARE(renderOver(picture), source);
     const double aspect =
         double(picture.imageSize().width()) / double(picture.imageSize().height());
     QCOMPARE(aspect < 1.2, nearlySquare);
 }
 
 void TestDrawnControls::pictureStretchesToItsBox() {
-    Picture picture(QStringLiteral(":/pictures/leap.png"));
+    Picture picture(QStringLiteral(":/pictures/leap.pixels"));
     picture.resize(217, 129);
     const QImage drawn = renderOver(picture);
-    QImage reference(QStringLiteral(":/pictures/leap.png"));
+    QImage reference(QStringLiteral(PICTURES_DIR "/leap.png"));
     reference = reference.scaled(217, 129, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                     .convertToFormat(QImage::Format_RGB32);
 
