@@ -60,6 +60,10 @@ void configureFirstShowHundredLines(benchmark::State& state) {
     configureFirstShow(state, std::nullopt);
 }
 
+void configureFirstShowTenThousandLines(benchmark::State& state) {
+    configureFirstShow(state, 10'000);
+}
+
 void configureFirstShowMillionLines(benchmark::State& state) {
     configureFirstShow(state, 1'000'000);
 }
@@ -205,6 +209,10 @@ void deleteMarks(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(configureFirstShowHundredLines)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(withSpread);
+BENCHMARK(configureFirstShowTenThousandLines)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->Apply(withSpread);
