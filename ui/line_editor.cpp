@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -108,23 +109,19 @@ LineEditor::LineEditor(QWidget* parent) : QAbstractScrollArea(parent) {
     verticalScrollBar()->setSingleStep(1);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setCursor(Qt::IBeamCursor);
-    setAcceptDrops(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true); // drags come through the viewport, in its coordinates
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_KeyCompression);
     setAttribute(Qt::WA_InputMethodEnabled);
     setInputMethodHints(Qt::ImhMultiLine);
     layouts_.setFont(font(), viewport());
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int action) {
-        // A click in the bar's groove pages as PgUp and PgDn do, without moving the caret.
+        // A click in the bar's groove pages as PgUp and PgDn do, leaving the caret.
         if (action == QAbstractSlider::SliderPageStepAdd ||
             action == QAbstractSlider::SliderPageStepSub) {
-            const bool down = action == QAbstractSlider::SliderPageStepAdd;
             verticalScrollBar()->setSliderPosition(verticalScrollBar()->value());
-            const TextPos caret = caret_;
-            const TextPos anchor = anchor_;
-            pageUpDown(down, false);
-            caret_ = caret;
-            anchor_ = anchor;
+            pageUpDown(action == QAbstractSlider::SliderPageStepAdd, std::nullopt);
         }
     });
 }
@@ -170,6 +167,8 @@ void LineEditor::setReadOnly(bool readOnly) {
     readOnly_ = readOnly;
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     setCaretShown(hasFocus() && !readOnly);
+    QEvent changed(QEvent::ReadOnlyChange);
+    QCoreApplication::sendEvent(this, &changed);
     viewport()->update();
 }
 
@@ -208,11 +207,12 @@ qreal LineEditor::caretX(TextPos at) {
 }
 
 QRect LineEditor::caretRect() {
+    const qreal top = lineTop(caret_.line); // first: it may lay out other lines
     const QTextLayout& layout = layouts_.at(caret_.line);
     const int column = static_cast<int>(caret_.column);
     const QTextLine row = layout.lineForTextPosition(column);
     const qreal x = row.cursorToX(column) - horizontalScrollBar()->value();
-    return QRectF(x, lineTop(caret_.line) + row.y(), 1, row.height()).toRect();
+    return QRectF(x, top + row.y(), 1, row.height()).toRect();
 }
 
 TextPos LineEditor::positionAt(QPoint point) {
@@ -319,7 +319,7 @@ TextPos LineEditor::lineAbove(TextPos from, int lines) {
     return {line, row.xToCursor(wantedX_)};
 }
 
-void LineEditor::pageUpDown(bool down, bool keepAnchor) {
+void LineEditor::pageUpDown(bool down, std::optional<bool> keepAnchor) {
     const std::size_t top = topLine();
     const std::size_t count = document_.lineCount();
     const qreal height = viewport()->height();
@@ -337,6 +337,8 @@ void LineEditor::pageUpDown(bool down, bool keepAnchor) {
         down ? std::min<std::size_t>(top + page, static_cast<std::size_t>(bar->maximum()))
              : (top > page ? top - page : 0);
     bar->setValue(static_cast<int>(newTop));
+    if (!keepAnchor)
+        return;
 
     if (wantedX_ < 0)
         wantedX_ = caretX(caret_);
@@ -348,7 +350,7 @@ void LineEditor::pageUpDown(bool down, bool keepAnchor) {
     else
         line = line > top - newTop ? line - (top - newTop) : 0;
     const TextPos to{line, layouts_.at(line).lineAt(0).xToCursor(wantedX_)};
-    moveCaret(to, keepAnchor, true);
+    moveCaret(to, *keepAnchor, true);
 }
 
 void LineEditor::moveCaret(TextPos to, bool keepAnchor, bool keepX) {
@@ -718,6 +720,11 @@ void LineEditor::inputMethodEvent(QInputMethodEvent* event) {
         replaceSelection(event->commitString(), EditHistory::Kind::Other);
     }
     preedit_ = event->preeditString();
+    preeditCursor_ = static_cast<int>(preedit_.size());
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor)
+            preeditCursor_ = attribute.start;
+    }
     viewport()->update();
     event->accept();
 }
@@ -768,6 +775,10 @@ void LineEditor::mousePressEvent(QMouseEvent* event) {
             unitSelection_ = {{to.line, 0}, {to.line, document_.lineText(to.line).size()}};
             anchor_ = unitSelection_.anchor;
             moveCaret(unitSelection_.caret, true);
+        } else if (!event->modifiers().testFlag(Qt::ShiftModifier) && insideSelection(to)) {
+            // The selection may be dragged away: the caret moves only if the button is released.
+            dragPending_ = true;
+            selecting_ = false;
         } else {
             selectUnit_ = Unit::Character;
             moveCaret(to, event->modifiers().testFlag(Qt::ShiftModifier));
@@ -781,9 +792,15 @@ void LineEditor::mousePressEvent(QMouseEvent* event) {
 }
 
 void LineEditor::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (dragPending_ && (event->buttons() & Qt::LeftButton) &&
+        (at - lastPress_).manhattanLength() >= QApplication::startDragDistance()) {
+        dragPending_ = false;
+        startDrag();
+        return;
+    }
     if (!selecting_ || !(event->buttons() & Qt::LeftButton))
         return;
-    const QPoint at = event->position().toPoint();
     TextPos to = positionAt(at);
     if (selectUnit_ == Unit::Word) {
         // A drag after a double click grows the selection word by word.
@@ -821,6 +838,10 @@ void LineEditor::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (event->button() != Qt::LeftButton)
         return;
+    if (dragPending_) {
+        dragPending_ = false;
+        moveCaret(positionAt(event->position().toPoint()), false);
+    }
     selecting_ = false;
     if (autoScroll_.isActive()) {
         autoScroll_.stop();
@@ -841,6 +862,93 @@ void LineEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     moveCaret(unitSelection_.caret, true);
     lastPress_ = event->position().toPoint();
     sinceDoubleClick_.start();
+}
+
+bool LineEditor::insideSelection(TextPos at) const {
+    return anchor_ != caret_ && std::min(anchor_, caret_) <= at && at < std::max(anchor_, caret_);
+}
+
+void LineEditor::startDrag() {
+    auto* data = new QMimeData;
+    data->setText(selectedText());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    const Qt::DropActions actions = readOnly_ ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
+    const Qt::DropAction done = drag->exec(actions, Qt::MoveAction);
+    // A move within the editor was made by its drop; a move elsewhere takes the text away.
+    if (done == Qt::MoveAction && drag->target() != viewport() && drag->target() != this)
+        replaceSelection(QString(), EditHistory::Kind::Other);
+}
+
+void LineEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (readOnly_ || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void LineEditor::dragMoveEvent(QDragMoveEvent* event) {
+    if (readOnly_ || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    dropCaret_ = positionAt(event->position().toPoint());
+    viewport()->update();
+    event->acceptProposedAction();
+}
+
+void LineEditor::dragLeaveEvent(QDragLeaveEvent* event) {
+    dropCaret_.reset();
+    viewport()->update();
+    event->accept();
+}
+
+void LineEditor::dropEvent(QDropEvent* event) {
+    dropCaret_.reset();
+    if (readOnly_ || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    TextPos at = positionAt(event->position().toPoint());
+    const QString text = event->mimeData()->text();
+    const bool moveHere = event->source() == this && event->dropAction() == Qt::MoveAction;
+    if (moveHere) {
+        if (insideSelection(at) || at == std::max(anchor_, caret_)) {
+            event->ignore();
+            return;
+        }
+        // Takes the text away first; a drop place after it moves up by what went.
+        const TextPos from = std::min(anchor_, caret_);
+        const TextPos to = std::max(anchor_, caret_);
+        if (to < at) {
+            if (at.line == to.line)
+                at = {from.line, from.column + at.column - to.column};
+            else
+                at.line -= to.line - from.line;
+        }
+        replaceSelection(QString(), EditHistory::Kind::Other);
+    }
+    anchor_ = caret_ = at;
+    replaceSelection(text, EditHistory::Kind::Other);
+    anchor_ = at; // the dropped text stays selected
+    viewport()->update();
+    event->acceptProposedAction();
+}
+
+void LineEditor::wheelEvent(QWheelEvent* event) {
+    // Ctrl and the wheel zoom a read-only text, as in a plain text editor.
+    if (readOnly_ && event->modifiers().testFlag(Qt::ControlModifier)) {
+        QFont zoomed = font();
+        const qreal size = zoomed.pointSizeF() + event->angleDelta().y() / 120.0;
+        if (size > 0) {
+            zoomed.setPointSizeF(size);
+            setFont(zoomed);
+        }
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+    updateMicroFocus();
 }
 
 void LineEditor::contextMenuEvent(QContextMenuEvent* event) {
@@ -1066,6 +1174,8 @@ void LineEditor::paintEvent(QPaintEvent* event) {
                 }
             }
             layout.draw(&painter, offset, selections, exposed);
+            if (dropCaret_ && line == dropCaret_->line)
+                layout.drawCursor(&painter, offset, static_cast<int>(dropCaret_->column), 1);
             if (line == caret_.line && !readOnly_ && (caretShown_ || !preedit_.isEmpty())) {
                 const int column =
                     static_cast<int>(caret_.column) + (preedit_.isEmpty() ? 0 : preedit_.size());

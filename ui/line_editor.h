@@ -88,6 +88,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -97,6 +102,8 @@ private:
     enum class Unit { Character, Word, Line };
 
     QMenu* createContextMenu();
+    void startDrag();
+    bool insideSelection(TextPos at) const;
     bool handleEditKey(QKeyEvent* event);
     bool handleMoveKey(QKeyEvent* event);
     // Puts `text` in place of the selection as one edit of the given kind.
@@ -115,7 +122,8 @@ private:
     TextPos wordStart(TextPos at);
     TextPos wordEnd(TextPos at);
     TextPos lineAbove(TextPos from, int lines);
-    void pageUpDown(bool down, bool keepAnchor);
+    // Scrolls a page and, unless `keepAnchor` is nothing, moves the caret as far.
+    void pageUpDown(bool down, std::optional<bool> keepAnchor);
 
     // The top of the line in the viewport, or nothing when it is outside the lines painted.
     qreal lineTop(std::size_t line);
@@ -137,13 +145,16 @@ private:
     qreal wantedX_ = -1; // kept through moves up and down, as a text cursor keeps its x
     bool readOnly_ = false;
     bool caretShown_ = false;
-    QString preedit_;
+    QString preedit_; // what an input method is composing, shown at the caret
+    int preeditCursor_ = 0;
     QBasicTimer blink_;
     QBasicTimer autoScroll_;
     bool selecting_ = false;
     Unit selectUnit_ = Unit::Character;
     TextSelection unitSelection_; // the word or line a double or triple click selected
     QPoint lastPress_;
+    bool dragPending_ = false; // a press inside the selection, which a move turns into a drag
+    std::optional<TextPos> dropCaret_;
     QElapsedTimer sinceDoubleClick_;
 };
 

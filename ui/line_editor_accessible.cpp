@@ -110,14 +110,13 @@ int LineEditorAccessible::characterCount() const {
 QRect LineEditorAccessible::characterRect(int offset) const {
     LineEditor* edit = editor();
     const TextPos at = edit->offsets_.positionAt(offset);
+    const qreal top = edit->lineTop(at.line); // first: it may lay out other lines
     const QTextLayout& layout = edit->layouts_.at(at.line);
     const int column = static_cast<int>(at.column);
     const QTextLine row = layout.lineForTextPosition(column);
     const qreal x = row.cursorToX(column) - edit->horizontalScrollBar()->value();
     const qreal width = row.cursorToX(column + 1) - row.cursorToX(column);
-    const QRect local =
-        QRectF(x, edit->lineTop(at.line) + row.y(), std::max<qreal>(width, 1), row.height())
-            .toRect();
+    const QRect local = QRectF(x, top + row.y(), std::max<qreal>(width, 1), row.height()).toRect();
     return QRect(edit->viewport()->mapToGlobal(local.topLeft()), local.size());
 }
 

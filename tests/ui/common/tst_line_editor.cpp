@@ -116,6 +116,12 @@ void TestLineEditor::overlongLineMakesTheEditorReadOnly() {
     page.show();
     QCOMPARE(editor->toPlainText().size(), qsizetype(4 + LineEditor::maxLineBytes));
     QCOMPARE(editor->textLines().lines.back(), longLine);
+    QVERIFY(!editor->toolTip().isEmpty());
+    // Keys neither type nor delete; the view still scrolls.
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->textLines().lines, (std::vector<std::string>{"Tea", longLine}));
 
     editor->setTextLines({{"Tea"}, false});
     QVERIFY(!editor->isReadOnly());
