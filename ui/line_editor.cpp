@@ -737,7 +737,6 @@ QVariant LineEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImHints:
         return QVariant::fromValue(inputMethodHints());
     case Qt::ImCursorRectangle:
-        return self->caretRect().translated(viewport()->pos());
     case Qt::ImAnchorRectangle:
         return self->caretRect().translated(viewport()->pos());
     case Qt::ImFont:
@@ -1127,6 +1126,48 @@ void LineEditor::ensureCaretVisible() {
         horizontal->setValue(caret.center().x() + horizontal->value() - visible.width() / 2);
 }
 
+// The selection's colours, as a plain text editor paints it (dimmed without the focus).
+QTextCharFormat LineEditor::selectionFormat() const {
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    QTextCharFormat selected;
+    selected.setBackground(palette().brush(group, QPalette::Highlight));
+    selected.setForeground(palette().brush(group, QPalette::HighlightedText));
+    QStyleOption option;
+    option.initFrom(this);
+    if (style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &option, this))
+        selected.setProperty(QTextFormat::FullWidthSelection, true);
+    return selected;
+}
+
+void LineEditor::paintLine(QPainter& painter, const QTextLayout& layout, std::size_t line,
+                           QPointF offset, const QTextCharFormat& selected, QRect exposed) {
+    const TextPos from = std::min(anchor_, caret_);
+    const TextPos to = std::max(anchor_, caret_);
+    QList<QTextLayout::FormatRange> selections;
+    if (from != to && from.line <= line && line <= to.line) {
+        // A selection going on past the line takes in its line break, one more place.
+        const qsizetype length = document_.lineText(line).size() + 1;
+        const qsizetype start = line == from.line ? from.column : 0;
+        const qsizetype end = line == to.line ? to.column : length;
+        if (end > start) {
+            QTextLayout::FormatRange range;
+            range.start = static_cast<int>(start);
+            range.length = static_cast<int>(end - start);
+            range.format = selected;
+            selections.append(range);
+        }
+    }
+    layout.draw(&painter, offset, selections, exposed);
+    if (dropCaret_ && line == dropCaret_->line)
+        layout.drawCursor(&painter, offset, static_cast<int>(dropCaret_->column), 1);
+    if (line != caret_.line || readOnly_)
+        return;
+    if (!preedit_.isEmpty())
+        layout.drawCursor(&painter, offset, static_cast<int>(caret_.column) + preeditCursor_, 1);
+    else if (caretShown_)
+        layout.drawCursor(&painter, offset, static_cast<int>(caret_.column), 1);
+}
+
 void LineEditor::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const qreal widestBefore = layouts_.widest();
@@ -1140,17 +1181,7 @@ void LineEditor::paintEvent(QPaintEvent* event) {
     exposed.setRight(std::min(exposed.right(), maxX));
     painter.setClipRect(exposed);
 
-    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-    QTextCharFormat selected;
-    selected.setBackground(palette().brush(group, QPalette::Highlight));
-    selected.setForeground(palette().brush(group, QPalette::HighlightedText));
-    QStyleOption option;
-    option.initFrom(this);
-    if (style()->styleHint(QStyle::SH_RichText_FullWidthSelection, &option, this))
-        selected.setProperty(QTextFormat::FullWidthSelection, true);
-    const TextPos from = std::min(anchor_, caret_);
-    const TextPos to = std::max(anchor_, caret_);
-
+    const QTextCharFormat selected = selectionFormat();
     QPointF offset = origin;
     for (std::size_t line = topLine(); line < document_.lineCount(); ++line) {
         std::unique_ptr<QTextLayout> composing;
@@ -1158,30 +1189,8 @@ void LineEditor::paintEvent(QPaintEvent* event) {
             composing = layouts_.withPreedit(line, caret_.column, preedit_);
         const QTextLayout& layout = composing ? *composing : layouts_.at(line);
         const qreal height = layouts_.height(line);
-        if (offset.y() + height >= exposed.top() && offset.y() <= exposed.bottom()) {
-            QList<QTextLayout::FormatRange> selections;
-            if (from != to && from.line <= line && line <= to.line) {
-                // A selection going on past the line takes in its line break, one more place.
-                const qsizetype length = document_.lineText(line).size() + 1;
-                const qsizetype start = line == from.line ? from.column : 0;
-                const qsizetype end = line == to.line ? to.column : length;
-                if (end > start) {
-                    QTextLayout::FormatRange range;
-                    range.start = static_cast<int>(start);
-                    range.length = static_cast<int>(end - start);
-                    range.format = selected;
-                    selections.append(range);
-                }
-            }
-            layout.draw(&painter, offset, selections, exposed);
-            if (dropCaret_ && line == dropCaret_->line)
-                layout.drawCursor(&painter, offset, static_cast<int>(dropCaret_->column), 1);
-            if (line == caret_.line && !readOnly_ && (caretShown_ || !preedit_.isEmpty())) {
-                const int column =
-                    static_cast<int>(caret_.column) + (preedit_.isEmpty() ? 0 : preedit_.size());
-                layout.drawCursor(&painter, offset, column, 1);
-            }
-        }
+        if (offset.y() + height >= exposed.top() && offset.y() <= exposed.bottom())
+            paintLine(painter, layout, line, offset, selected, exposed);
         offset.ry() += height;
         if (offset.y() > viewportRect.height())
             break;

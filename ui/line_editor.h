@@ -11,6 +11,9 @@
 #include <QElapsedTimer>
 
 class QMenu;
+class QPainter;
+class QTextCharFormat;
+class QTextLayout;
 class QMimeData;
 
 namespace vimtally {
@@ -102,6 +105,9 @@ private:
     enum class Unit { Character, Word, Line };
 
     QMenu* createContextMenu();
+    QTextCharFormat selectionFormat() const;
+    void paintLine(QPainter& painter, const QTextLayout& layout, std::size_t line, QPointF offset,
+                   const QTextCharFormat& selected, QRect exposed);
     void startDrag();
     bool insideSelection(TextPos at) const;
     bool handleEditKey(QKeyEvent* event);
