@@ -1,5 +1,6 @@
 #include "app/clock.h"
 #include "app/error_box.h"
+#include "app/huge_page_heap.h"
 #include "app/lost_display.h"
 #include "app/main_window.h"
 #include "app/quit_after_first_frame.h"
@@ -7,6 +8,7 @@
 #include "app/window_style.h"
 #include "record/messages.h"
 #include "storage/folder_lock.h"
+#include "ui/accessibility/accessible_factory.h"
 #include "ui/pages/fonts.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <csignal>
 
 int main(int argc, char** argv) {
+    vimtally::restartWithHugePageHeapIfLarge(argv);
     // A file-size limit then fails the write (and the old file stays) instead of killing us.
     std::signal(SIGXFSZ, SIG_IGN);
     vimtally::QuitOnSignals::installHandlers();
@@ -30,6 +33,8 @@ int main(int argc, char** argv) {
                      QSize(size, size));
     QApplication::setWindowIcon(icon);
     vimtally::installFontSubstitutes();
+    // Before any widget exists, so that none is read through Qt's generic interface first.
+    vimtally::installAccessibleInterfaces();
     // Installed before any widget exists: changing the style later re-polishes every widget.
     vimtally::windowStyle();
     vimtally::QuitOnSignals quitOnSignals;

@@ -13,13 +13,16 @@ bench=(libbenchmark-dev)
 package=(dpkg-dev file)
 # Checking the package and the installed program: validators, and Wayland beside X11.
 install_test=(desktop-file-utils appstream lintian man-db x11-utils weston qt6-wayland)
+# Reading the program as a screen reader does: a D-Bus session, the accessibility bus, a client.
+accessibility_test=(dbus-daemon at-spi2-core python3-pyatspi)
 
 wanted=()
 for group in "$@"; do
     case "$group" in
         build) wanted+=("${build[@]}" "${fonts[@]}") ;;
         run) wanted+=("${run[@]}") ;;
-        test) wanted+=("${test[@]}" "${run[@]}" "${package[@]}" "${install_test[@]}" "${lint[@]}") ;;
+        test) wanted+=("${test[@]}" "${run[@]}" "${package[@]}" "${install_test[@]}" "${lint[@]}"
+                       "${accessibility_test[@]}") ;;
         bench) wanted+=("${bench[@]}" "${run[@]}") ;;
         package) wanted+=("${package[@]}") ;;
         *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;

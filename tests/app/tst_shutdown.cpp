@@ -13,6 +13,7 @@ class ShutdownTest : public QObject {
 private slots:
     void readOnlyFileEndsTheShutdown();
     void editedItemListIsWrittenAsTyped();
+    void pagesNeverOpenedWriteWhatOpenedPagesWrite();
 };
 
 // A file with no write permission is refused (root included); the writes after it do not run,
@@ -52,6 +53,37 @@ void ShutdownTest::editedItemListIsWrittenAsTyped() {
     control<QTabWidget>(fixture.start(), "Tabber")->setCurrentIndex(4);
     QCOMPARE(control<LineEditor>(*fixture.window, "Memexercise")->toPlainText(),
              QStringLiteral("Caf\u00e9\nRowing\nYoga\n"));
+}
+
+// Pages are built when first opened, so a start-up and close that never opens them must write
+// the very bytes one that opened every page writes: the week lives in the record, not the widgets.
+void ShutdownTest::pagesNeverOpenedWriteWhatOpenedPagesWrite() {
+    const auto startAndClose = [](bool openEveryPage) {
+        WindowFixture fixture;
+        fixture.writeStandardFiles();
+        QByteArray sheet = "101\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n,Y,,\"Y\",,,,Y\r\n";
+        for (int row = 2; row < 101; ++row)
+            sheet += ",,,,,,,\r\n";
+        fixture.writeFile("hfood.txt", sheet);
+        fixture.writeFile("mem2.txt", "Zwieback\r\ncaf\xe9 cr\xe8me\r\n\r\nBeer");
+        fixture.writeFile("tot.cfg", "400\r\nnote kept\r\n");
+        MainWindow& window = fixture.start();
+        if (openEveryPage) {
+            auto* pages = control<QTabWidget>(window, "Tabber");
+            for (int page = pages->count() - 1; page >= 0; --page) {
+                pages->setCurrentIndex(page);
+                QTest::qWait(0);
+            }
+        }
+        fixture.stop();
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir::current().entryList(QDir::Files))
+            files[name] = fixture.readFile(name);
+        return files;
+    };
+    const auto neverOpened = startAndClose(false);
+    QCOMPARE(neverOpened.size(), std::size_t{8});
+    QCOMPARE(neverOpened, startAndClose(true));
 }
 
 QTEST_MAIN(ShutdownTest)

@@ -1,6 +1,7 @@
 #include "ui/controls/color_button.h"
 
 #include "ui/controls/shades.h"
+#include "ui/whole_pixel_lines.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -115,9 +116,7 @@ void ColorButton::paintEvent(QPaintEvent*) {
 
     if (hasFocus() && isEnabled()) {
         const int inset = bevelSize_ + 1;
-        painter.setPen(QPen(textColor(), 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+        drawDottedRect(painter, rect().adjusted(inset, inset, -inset - 1, -inset - 1), textColor());
     }
 
     const QRect caption = captionRect();

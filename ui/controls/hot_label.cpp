@@ -1,6 +1,7 @@
 #include "ui/controls/hot_label.h"
 
 #include "record/messages.h"
+#include "ui/accessible_updates.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>
@@ -23,6 +24,7 @@ void HotLabel::setUrl(const QString& url) {
     }
     url_ = url;
     fitToText();
+    announceNameChange(this);
 }
 
 void HotLabel::setHighlightFont(const QFont& font) {

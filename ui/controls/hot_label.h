@@ -33,6 +33,10 @@ public:
     // True for a web, secure web, mail, file or FTP address, in any letter case.
     static bool hasKnownProtocol(const QString& url);
 
+    // What a click does: opens the address, then reports clicked(), or failed() when the system
+    // cannot open it. Nothing while disabled.
+    void open();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -52,7 +56,6 @@ private:
     QFont shownFont() const;
     void fitToText();
     void reportUnknownProtocol(const QString& url);
-    void open();
 
     QString url_;
     QFont highlightFont_;

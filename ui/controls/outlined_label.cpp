@@ -1,5 +1,7 @@
 #include "ui/controls/outlined_label.h"
 
+#include "ui/accessible_updates.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
@@ -17,6 +19,7 @@ void OutlinedLabel::setText(const QString& text) {
     text_ = text;
     updateGeometry();
     update();
+    announceNameChange(this);
 }
 
 void OutlinedLabel::setFontColor(const QColor& color) {

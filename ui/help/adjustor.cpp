@@ -1,6 +1,8 @@
 #include "ui/help/adjustor.h"
 
+#include "ui/accessible_updates.h"
 #include "ui/help/adjustor_arrow.h"
+#include "ui/whole_pixel_lines.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,8 +53,11 @@ void Adjustor::setRange(int minimum, int maximum) {
         return;
     minimum_ = minimum;
     maximum_ = maximum;
+    const int old = position_;
     position_ = std::clamp(position_, minimum, maximum);
     showPosition();
+    if (position_ != old)
+        announceValueChange(this, position_);
 }
 
 void Adjustor::setSmallAdjustment(int step) {
@@ -74,6 +79,7 @@ bool Adjustor::requestPosition(int position) {
         return false;
     position_ = position;
     showPosition();
+    announceValueChange(this, position_);
     emit adjusted(position);
     return true;
 }
@@ -106,7 +112,11 @@ QSize Adjustor::sizeHint() const {
 
 void Adjustor::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    qDrawWinPanel(&painter, rect(), palette(), true, &palette().brush(QPalette::Button));
+    // The platform's panel is drawn in one-pixel lines: made at the normal density and doubled
+    // on a denser screen, so its edges stay sharp and in place.
+    drawAtNormalDensity(painter, rect(), [this](QPainter& normal) {
+        qDrawWinPanel(&normal, rect(), palette(), true, &palette().brush(QPalette::Button));
+    });
 }
 
 void Adjustor::resizeEvent(QResizeEvent* event) {

@@ -22,6 +22,8 @@ public:
     // A range with minimum above maximum is ignored; the position is pulled into a new range
     // without a signal.
     void setRange(int minimum, int maximum);
+    int minimum() const { return minimum_; }
+    int maximum() const { return maximum_; }
 
     int smallAdjustment() const { return smallAdjustment_; }
     void setSmallAdjustment(int step);

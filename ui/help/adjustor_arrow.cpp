@@ -1,5 +1,7 @@
 #include "ui/help/adjustor_arrow.h"
 
+#include "ui/whole_pixel_lines.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -18,6 +20,12 @@ QSize AdjustorArrow::sizeHint() const {
 
 void AdjustorArrow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The edge and the small triangle are one-pixel drawing: made at the normal density and
+    // doubled on a denser screen, so they stay sharp and in place.
+    drawAtNormalDensity(painter, rect(), [this](QPainter& normal) { drawButton(normal); });
+}
+
+void AdjustorArrow::drawButton(QPainter& painter) const {
     const QPalette& colours = palette();
     painter.fillRect(rect(), colours.color(QPalette::Button));
     // Flat: an edge shows only while the pointer is over the enabled button or holds it down.
@@ -59,6 +67,10 @@ void AdjustorArrow::mouseReleaseEvent(QMouseEvent* event) {
     pressedButton_ = Qt::NoButton;
     update();
     event->accept();
+    click();
+}
+
+void AdjustorArrow::click() {
     if (isEnabled())
         emit activated();
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace vimtally {
 
 // A flat button of the adjustor showing a small triangle. It acts when a mouse button pressed on
@@ -13,6 +15,10 @@ public:
     enum class Direction { Up, Down };
 
     explicit AdjustorArrow(Direction direction, QWidget* parent = nullptr);
+
+    Direction direction() const { return direction_; }
+    // What releasing a mouse button pressed on it does: activated(), if it is enabled.
+    void click();
 
     QSize sizeHint() const override;
 
@@ -34,6 +40,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void drawButton(QPainter& painter) const;
+
     Direction direction_;
     Qt::MouseButton pressedButton_ = Qt::NoButton;
     bool hovered_ = false;

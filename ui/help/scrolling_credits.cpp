@@ -1,5 +1,6 @@
 #include "ui/help/scrolling_credits.h"
 
+#include "ui/accessible_updates.h"
 #include "ui/help/help_markup.h"
 
 #include <QFontMetrics>
@@ -36,6 +37,7 @@ void ScrollingCredits::setCredits(const QStringList& lines) {
     layOutLines();
     updateGeometry();
     update();
+    announceNameChange(this);
 }
 
 void ScrollingCredits::setCreditsFont(const QFont& font) {
@@ -209,10 +211,13 @@ void ScrollingCredits::compose(QPainter& painter) {
             break;
     }
 
+    // Whole pixels, not a pen's lines: on a denser screen a pen's line lands half a pixel up and
+    // left, inside the area that scrolls, and every step would leave a stripe of it behind.
     if (showBorder_) {
-        painter.setPen(borderColor_);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(0, 0, boxWidth - 1, boxHeight - 1);
+        painter.fillRect(0, 0, boxWidth, 1, borderColor_);
+        painter.fillRect(0, boxHeight - 1, boxWidth, 1, borderColor_);
+        painter.fillRect(0, 0, 1, boxHeight, borderColor_);
+        painter.fillRect(boxWidth - 1, 0, 1, boxHeight, borderColor_);
     }
 }
 

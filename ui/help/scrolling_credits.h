@@ -24,6 +24,8 @@ class ScrollingCredits : public QWidget {
 public:
     explicit ScrollingCredits(QWidget* parent = nullptr);
 
+    // The lines as given, codes and all.
+    QStringList credits() const { return credits_; }
     void setCredits(const QStringList& lines);
     void setCreditsFont(const QFont& font);
 

@@ -36,6 +36,9 @@ void HelpPage::build() {
     speedAdjustor_->setSmallAdjustment(5);
     speedAdjustor_->setBigAdjustment(10);
     speedAdjustor_->setWantSpecial(true);
+    // Read out by assistive technologies in the words of the panel's hint.
+    speedAdjustor_->setAccessibleName(QStringLiteral("Change Speed of Scrolling Help"));
+    speedAdjustor_->setAccessibleDescription(QStringLiteral("Higher is Slower"));
     // Each accepted position becomes the text's step interval.
     connect(speedAdjustor_, &Adjustor::adjusted, this,
             [this] { helpScroller_->setInterval(speedAdjustor_->position()); });

@@ -1,9 +1,12 @@
 #include "ui/sheet/sheet_widget.h"
 
+#include "ui/accessible_updates.h"
 #include "ui/sheet/in_place_editor.h"
 #include "ui/sheet/sheet_keys.h"
 #include "ui/text_codec.h"
+#include "ui/whole_pixel_lines.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -91,7 +94,15 @@ bool SheetWidget::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride &&
         !isMovingModifier(static_cast<QKeyEvent*>(event)->key()))
         modifierAlone_ = 0;
-    return QAbstractScrollArea::event(event);
+    const bool handled = QAbstractScrollArea::event(event);
+    // The platform draws the sunken frame in one-pixel lines, which a denser screen draws thin
+    // and half a pixel off, leaving a stripe of what lies beneath; drawn again over it at the
+    // normal density and doubled, it is the same frame at twice the size.
+    if (event->type() == QEvent::Paint && frameWidth() > 0) {
+        QPainter painter(this);
+        drawAtNormalDensity(painter, frameRect(), [this](QPainter& normal) { drawFrame(&normal); });
+    }
+    return handled;
 }
 
 bool SheetWidget::focusNextPrevChild(bool) {
@@ -134,10 +145,8 @@ void SheetWidget::drawCell(QPainter& painter, CellPos cell, const QRect& rect) {
     // No Qt::TextShowMnemonic, so "&" is drawn as itself.
     painter.drawText(rect.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextSingleLine,
                      displayText(sheet_.cell(cell.col, cell.row)));
-    if (cell == current && !title) {
-        painter.setPen(QPen(ink, 1, Qt::DotLine));
-        painter.drawRect(rect.adjusted(1, 1, -2, -2));
-    }
+    if (cell == current && !title)
+        drawDottedRect(painter, rect.adjusted(1, 1, -2, -2), ink);
 }
 
 void SheetWidget::resizeEvent(QResizeEvent*) {
@@ -325,6 +334,7 @@ QRect SheetWidget::rangeRect(CellPos a, CellPos b) const {
 
 void SheetWidget::cellChanged(CellPos cell) {
     viewport()->update(layout_.cellRectWithLines(cell));
+    announceNameChange(this, accessibleIndex(cell));
     if (isEditorVisible() && cell == editorCell_) {
         const std::string& text = sheet_.cell(cell.col, cell.row);
         if (storedBytes(editor_->text()) != text)
@@ -336,11 +346,31 @@ void SheetWidget::shapeChanged() {
     layout_.setShape(sheet_.colCount(), sheet_.rowCount(), sheet_.fixedCols(), sheet_.fixedRows());
     // An editor left outside the sheet has no cell rectangle, so this hides it.
     layoutChanged();
+    if (QAccessible::isActive()) {
+        // The cells an assistive technology knows are gone; it asks again.
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void SheetWidget::selectionChanged(CellPos oldAnchor, CellPos oldCurrent) {
     viewport()->update(rangeRect(oldAnchor, oldCurrent));
     viewport()->update(rangeRect(sheet_.anchor(), sheet_.current()));
+    announceCurrentCell();
+}
+
+// The keyboard is on the current cell while it lies in the sheet; parked, on the sheet itself,
+// which Qt announces.
+void SheetWidget::announceCurrentCell() {
+    const CellPos current = sheet_.current();
+    if (!QAccessible::isActive() || !isDayCell(current))
+        return;
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused != this && !isAncestorOf(focused))
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(accessibleIndex(current));
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace vimtally

@@ -25,6 +25,7 @@ public:
     ~SheetWidget() override;
 
     Sheet& sheet() { return sheet_; }
+    const Sheet& sheet() const { return sheet_; }
 
     QColor cellColor() const { return cellColor_; }
     void setCellColor(const QColor& color);
@@ -39,6 +40,12 @@ public:
     // In viewport coordinates; empty when the cell is not in view.
     QRect cellRect(CellPos cell) const { return layout_.cellRect(cell); }
     int topRow() const { return layout_.topRow(); }
+    // The cell under a point of the viewport; outside the sheet where there is none.
+    CellPos cellAt(QPoint pos) const { return layout_.cellAt(pos); }
+
+    // The sheet's accessible interface has one child for each cell, title cells included, row
+    // by row: this is the child's index, by which changes are announced.
+    int accessibleIndex(CellPos cell) const { return cell.row * sheet_.colCount() + cell.col; }
 
     bool isEditorVisible() const;
     // Made when a cell is first edited; null until then.
@@ -88,6 +95,7 @@ private:
     void storeEditorText(const QString& text);
     void setEditorColor();
     InPlaceEditor* ensureEditor();
+    void announceCurrentCell();
 
     Sheet& sheet_;
     SheetLayout layout_;

@@ -1,5 +1,7 @@
 #include "ui/status/status_bar.h"
 
+#include "ui/accessible_updates.h"
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QPaintEvent>
@@ -16,13 +18,12 @@ const QColor bevelHighlight(255, 255, 255);
 // Room between the bevel and the text, as the platform's own panels leave.
 constexpr int textIndent = 2;
 
+// Whole pixels, not a pen's lines, so that a denser screen doubles them in place.
 void drawLoweredBevel(QPainter& painter, const QRect& rect) {
-    painter.setPen(bevelShadow);
-    painter.drawLine(rect.topLeft(), rect.topRight());
-    painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(bevelHighlight);
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.fillRect(rect.left(), rect.top(), rect.width(), 1, bevelShadow);
+    painter.fillRect(rect.left(), rect.top(), 1, rect.height(), bevelShadow);
+    painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, bevelHighlight);
+    painter.fillRect(rect.right(), rect.top(), 1, rect.height(), bevelHighlight);
 }
 
 } // namespace
@@ -55,6 +56,7 @@ void StatusBar::setPanelText(int index, const QString& text) {
         return;
     texts_[index] = text;
     update(panelRect(index));
+    announceNameChange(this, index);
 }
 
 QString StatusBar::panelText(int index) const {

@@ -24,8 +24,10 @@ public:
     QSize sizeHint() const override;
 
     void setPanelWidths(const QList<int>& widths);
+    int panelCount() const { return int(widths_.size()); }
 
-    // Setting the text a panel already shows changes nothing and repaints nothing.
+    // Setting the text a panel already shows changes nothing and repaints nothing. Panel i is
+    // the bar's accessible child i, by which a new text is announced.
     void setPanelText(int index, const QString& text);
     QString panelText(int index) const;
 

@@ -1,0 +1,365 @@
+"""The program read through the accessibility bus (AT-SPI), as a screen reader reads it.
+
+On a Sunday (libfaketime), in a D-Bus session and on an Xvfb screen of its own, the real program
+runs over a stored week with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, and a client of the bus finds it
+on the registry and reads: the week score and the Calculate and Delete buttons on the Main page;
+a marked cell of the Healthy Food sheet with its day and item headers; the running total on the
+Configure page; the speed adjustor on the Help page, its value and its arrows. Then it works the
+program through the bus: it sets the speed, presses Calculate and Delete, and hears the score,
+the running total, the buttons and the cleared cell announce their changes. The pages are chosen
+with their tabs' press actions, so each is built as a click would build it.
+
+The script starts itself again inside dbus-run-session, under a Python that has pyatspi (the
+Debian package's, which may not be the one running the tests).
+
+    atspi_test.py <path to vimtally>
+"""
+
+import datetime
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "faults"))
+import harness as h  # noqa: E402
+import screen  # noqa: E402
+
+INSIDE = "VIMTALLY_ATSPI_SESSION"
+SUNDAY = datetime.date(2026, 12, 20)
+BUS_SERVICE = "/usr/share/dbus-1/services/org.a11y.Bus.service"
+
+
+def sheet_file(marks=()):
+    """A sheet file of 101 rows with "Y" at each (column, row) of marks."""
+    rows = [[b""] * 8 for _ in range(101)]
+    rows[0] = [b"", b"MON", b"TUE", b"WED", b"THU", b"FRI", b"SAT", b"SUN"]
+    for col, row in marks:
+        rows[row][col] = b"Y"
+    return b"101\r\n8\r\n" + b"".join(b",".join(r) + b"\r\n" for r in rows)
+
+
+# One mark, on Wednesday's Salmon: the item list sorts to "", "Beans", "Salmon", so Salmon is row
+# 2, and the week scores 30. The running total starts at 1234.
+WEEK = {
+    "hfood.txt": sheet_file([(3, 2)]),
+    "indsave.txt": sheet_file(),
+    "EXEsave.txt": sheet_file(),
+    "mem1.txt": b"Salmon\r\n\r\nBeans\r\n",
+    "mem2.txt": b"Cake\r\n",
+    "mem3.txt": b"Running\r\n",
+    "tot.cfg": b"1234\r\n",
+    "cfig.vtz": b"000100\r\n",
+}
+
+
+def marked(sheet):
+    """Whether any cell of a sheet file holds the mark "Y", quoted or not."""
+    return any(cell.strip(b'"') == b"Y" for line in sheet.split(b"\r\n")[2:]
+               for cell in line.split(b","))
+
+
+def python_with_pyatspi():
+    for python in (sys.executable, "/usr/bin/python3"):
+        if python and os.path.exists(python) and subprocess.run(
+                [python, "-c", "import pyatspi"], capture_output=True).returncode == 0:
+            return python
+    return None
+
+
+def start_session(check, prog):
+    """Runs this script again inside a D-Bus session of its own; returns its exit code."""
+    if not check.has_tool("dbus-run-session"):
+        return None
+    if not os.path.exists(BUS_SERVICE):
+        check.lacks("the accessibility bus (package at-spi2-core)")
+        return None
+    python = python_with_pyatspi()
+    if python is None:
+        check.lacks("pyatspi (package python3-pyatspi)")
+        return None
+    inner = subprocess.run(["dbus-run-session", "--", python, os.path.abspath(__file__), prog],
+                           env=dict(os.environ, **{INSIDE: "1"}))
+    return inner.returncode
+
+
+# ---------------------------------------------------------------------------------------------
+# Reading the tree
+
+
+def wait_for(what, find, timeout=30.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = find()
+        if found:
+            return found
+        time.sleep(0.05)
+    raise AssertionError("timed out after %gs waiting for %s" % (timeout, what))
+
+
+def descendants(pyatspi, node):
+    """Every node below, a table's cells left out: a table is read through its table
+    interface, as a screen reader does, not child by child."""
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        if child.getRole() != pyatspi.ROLE_TABLE:
+            yield from descendants(pyatspi, child)
+
+
+def find_all(pyatspi, root, role, name=None):
+    return [n for n in descendants(pyatspi, root)
+            if n.getRole() == role and (name is None or n.name == name)]
+
+
+def find_one(pyatspi, root, role, name=None):
+    found = find_all(pyatspi, root, role, name)
+    return found[0] if len(found) == 1 else None
+
+
+def enabled(pyatspi, node):
+    states = node.getState()
+    return states.contains(pyatspi.STATE_ENABLED) and states.contains(pyatspi.STATE_SENSITIVE)
+
+
+def press(node, action="Press"):
+    actions = node.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if action not in names:
+        raise AssertionError("%s %r has no %s action (%s)" % (node.getRoleName(), node.name,
+                                                             action, names))
+    actions.doAction(names.index(action))
+
+
+def show_page(pyatspi, app, label):
+    press(wait_for("the %s tab" % label,
+                   lambda: find_one(pyatspi, app, pyatspi.ROLE_PAGE_TAB, label)))
+
+
+def the_application(pyatspi, pid):
+    def find():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "Vimtally" and app.get_process_id() == pid:
+                return app
+        return None
+    return wait_for("the program on the accessibility registry", find)
+
+
+class Announcements:
+    """What the program tells a listening reader, as (event type, source role, source name,
+    detail) once the bus has delivered it."""
+
+    TYPES = ["object:property-change:accessible-name", "object:property-change:accessible-value",
+             "object:state-changed:enabled"]
+
+    def __init__(self, pyatspi):
+        from gi.repository import GLib
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self.hear, *self.TYPES)
+
+    def hear(self, event):
+        try:
+            self.heard.append((event.type, event.source.getRole(), event.source.name,
+                               event.detail1))
+        except Exception as error:  # noqa: BLE001 - a source gone meanwhile is not ours to judge
+            self.heard.append((event.type, None, repr(error), event.detail1))
+
+    def pump(self, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while self.context.iteration(False):
+                pass
+            time.sleep(0.01)
+
+    def wait(self, what, match, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.pump(0.05)
+            if any(match(*entry) for entry in self.heard):
+                return True
+        return False
+
+    def close(self):
+        self.pyatspi.Registry.deregisterEventListener(self.hear, *self.TYPES)
+
+
+# ---------------------------------------------------------------------------------------------
+
+
+def read_main_page(check, pyatspi, app):
+    score = find_all(pyatspi, app, pyatspi.ROLE_LABEL, "000000")
+    check.expect(len(score) == 1, "the week score reads 000000 (labels named so: %d)"
+                 % len(score))
+    calculate = find_one(pyatspi, app, pyatspi.ROLE_PUSH_BUTTON, "Calculate")
+    delete = find_one(pyatspi, app, pyatspi.ROLE_PUSH_BUTTON, "Delete")
+    if not check.expect(calculate is not None and delete is not None,
+                        "push buttons named Calculate and Delete"):
+        return None, None
+    check.expect(enabled(pyatspi, calculate), "Calculate is enabled on a Sunday")
+    check.expect(not enabled(pyatspi, delete), "Delete is disabled at start")
+    links = find_all(pyatspi, app, pyatspi.ROLE_LINK)
+    check.expect(len(links) == 1 and links[0].name.startswith("https://"),
+                 "one link, named by its web address: %s" % [n.name for n in links])
+    check.expect(find_one(pyatspi, app, pyatspi.ROLE_LABEL, "Sunday") is not None,
+                 "the status bar names the day, Sunday")
+    return calculate, delete
+
+
+def read_sheet(check, pyatspi, app):
+    show_page(pyatspi, app, "Healthy Food")
+    sheet = wait_for("the Healthy Food sheet",
+                     lambda: find_one(pyatspi, app, pyatspi.ROLE_TABLE, "Healthy Food"))
+    table = sheet.queryTable()
+    check.expect((table.nRows, table.nColumns) == (100, 7),
+                 "the sheet has 100 rows of items and 7 days: %d x %d"
+                 % (table.nRows, table.nColumns))
+    # Wednesday's Salmon: sheet column 3, row 2, below and right of the titles.
+    cell = table.getAccessibleAt(1, 2)
+    check.expect(cell.getRole() == pyatspi.ROLE_TABLE_CELL and cell.name == "Y",
+                 "the marked cell reads Y: %s %r" % (cell.getRoleName(), cell.name))
+    # A cell left empty in the file reads back as one blank, which is what it holds.
+    above = table.getAccessibleAt(0, 2)
+    check.expect(above.name.strip() == "", "the cell above it is blank: %r" % above.name)
+    day = table.getColumnHeader(2)
+    item = table.getRowHeader(1)
+    check.expect(day is not None and day.name == "WED" and
+                 day.getRole() == pyatspi.ROLE_TABLE_COLUMN_HEADER,
+                 "its column header is WED: %r" % (day and day.name))
+    check.expect(item is not None and item.name == "Salmon" and
+                 item.getRole() == pyatspi.ROLE_TABLE_ROW_HEADER,
+                 "its row header is Salmon: %r" % (item and item.name))
+    return table
+
+
+def read_running_total(check, pyatspi, app):
+    show_page(pyatspi, app, "Configure")
+    check.expect(wait_for("the running total",
+                          lambda: find_one(pyatspi, app, pyatspi.ROLE_LABEL, "001234")),
+                 "the running total reads 001234")
+
+
+def read_speed(check, pyatspi, app):
+    show_page(pyatspi, app, "Help")
+    adjustor = wait_for("the speed adjustor",
+                        lambda: find_one(pyatspi, app, pyatspi.ROLE_SPIN_BUTTON))
+    check.expect(adjustor.name == "Change Speed of Scrolling Help",
+                 "the speed adjustor's name: %r" % adjustor.name)
+    value = adjustor.queryValue()
+    check.expect((value.currentValue, value.minimumValue, value.maximumValue,
+                  value.minimumIncrement) == (10, 10, 100, 5),
+                 "the speed is 10, from 10 to 100 in steps of 5: %s" % [
+                     value.currentValue, value.minimumValue, value.maximumValue,
+                     value.minimumIncrement])
+    arrows = sorted((n.name, n.description, enabled(pyatspi, n))
+                    for n in find_all(pyatspi, adjustor, pyatspi.ROLE_PUSH_BUTTON))
+    check.expect(arrows == [("Coarse Adjustment", "Down", False),
+                            ("Coarse Adjustment", "Up", True),
+                            ("Fine Adjustment", "Down", False),
+                            ("Fine Adjustment", "Up", True)],
+                 "the adjustor's arrows, named by their hints: %s" % arrows)
+    helps = [n for n in find_all(pyatspi, app, pyatspi.ROLE_LABEL)
+             if n.name.startswith("Vimtally\n")]
+    check.expect(len(helps) == 1 and "&" not in helps[0].name and
+                 len(helps[0].name.split("\n")) == 92,
+                 "the help text reads as its 92 lines without their codes")
+    return adjustor
+
+
+def work_through_the_bus(check, pyatspi, app, calculate, delete, adjustor, table):
+    """Changes made through the bus, and what the program announces of them."""
+    heard = Announcements(pyatspi)
+    heard.pump(0.5)  # the program learns that a reader listens
+    value = adjustor.queryValue()
+    value.currentValue = 25
+    check.expect(heard.wait("the new speed", lambda kind, role, name, detail:
+                            kind.endswith("accessible-value") and
+                            role == pyatspi.ROLE_SPIN_BUTTON),
+                 "a new speed is announced")
+    check.expect(value.currentValue == 25, "the speed set through the bus is 25")
+
+    press(calculate)
+    check.expect(heard.wait("the week score", lambda kind, role, name, detail:
+                            kind.endswith("accessible-name") and name == "000030"),
+                 "the week score announces 000030 after Calculate; heard last: %s"
+                 % heard.heard[-6:])
+    check.expect(heard.wait("the running total", lambda kind, role, name, detail:
+                            kind.endswith("accessible-name") and name == "001264"),
+                 "the running total announces 001264")
+    check.expect(heard.wait("Calculate disabled", lambda kind, role, name, detail:
+                            kind.endswith("enabled") and name == "Calculate" and detail == 0),
+                 "Calculate announces it is disabled")
+    check.expect(heard.wait("Delete enabled", lambda kind, role, name, detail:
+                            kind.endswith("enabled") and name == "Delete" and detail == 1),
+                 "Delete announces it is enabled")
+
+    press(delete)
+    check.expect(heard.wait("the cleared cell", lambda kind, role, name, detail:
+                            kind.endswith("accessible-name") and
+                            role == pyatspi.ROLE_TABLE_CELL and name == ""),
+                 "the marked cell announces it is cleared")
+    check.expect(table.getAccessibleAt(1, 2).name == "", "the marked cell reads empty")
+    heard.close()
+
+
+def inside_session(check, prog):
+    try:
+        import pyatspi
+    except ImportError:
+        check.lacks("pyatspi (package python3-pyatspi)")
+        return
+    faked = h.on_date(check, SUNDAY)
+    if faked is None:
+        return
+    pyatspi.Registry.getDesktop(0)  # starts the accessibility bus, which the program looks for
+    with screen.xvfb(check) as (server, display):
+        if server is None:
+            return
+        folder = h.fresh_folder()
+        try:
+            h.write_files(folder, WEEK)
+            how = screen.on_screen(display, env_extra=dict(
+                faked["env_extra"], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+            started = h.Started(prog, folder, **how)
+            try:
+                if not started.wait_ready(idle_first=True):
+                    check.stop("the program ended at start: %s" % started.wait())
+                app = the_application(pyatspi, started.pid)
+                calculate, delete = read_main_page(check, pyatspi, app)
+                table = read_sheet(check, pyatspi, app)
+                read_running_total(check, pyatspi, app)
+                adjustor = read_speed(check, pyatspi, app)
+                if calculate is not None:
+                    work_through_the_bus(check, pyatspi, app, calculate, delete, adjustor, table)
+                os.kill(started.pid, signal.SIGTERM)
+            except BaseException:
+                started.kill()
+                raise
+            outcome = started.wait()
+            check.expect(outcome.status == 0 and outcome.messages == [],
+                         "the program closes in order: status %d, messages %s"
+                         % (outcome.status, outcome.messages))
+            written = h.snapshot(folder).get("Hfood.txt", b"")
+            check.expect(written and not marked(written),
+                         "the cleared sheet is written without its mark")
+        finally:
+            h.remove_folder(folder)
+
+
+def body(check, prog):
+    if os.environ.get(INSIDE):
+        inside_session(check, prog)
+        return
+    code = start_session(check, prog)
+    if code is not None:
+        # The session's script reported its own checks; its result is ours.
+        sys.exit(code)
+
+
+if __name__ == "__main__":
+    h.main(body)

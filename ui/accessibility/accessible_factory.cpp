@@ -1,0 +1,44 @@
+#include "ui/accessibility/accessible_factory.h"
+
+#include "ui/accessibility/adjustor_accessible.h"
+#include "ui/accessibility/help_text_accessible.h"
+#include "ui/accessibility/hot_label_accessible.h"
+#include "ui/accessibility/outlined_label_accessible.h"
+#include "ui/accessibility/sheet_accessible.h"
+#include "ui/accessibility/status_bar_accessible.h"
+#include "ui/controls/hot_label.h"
+#include "ui/controls/outlined_label.h"
+#include "ui/help/adjustor.h"
+#include "ui/help/adjustor_arrow.h"
+#include "ui/help/scrolling_credits.h"
+#include "ui/sheet/sheet_widget.h"
+#include "ui/status/status_bar.h"
+
+namespace vimtally {
+
+// Qt offers each class name of the object in turn, the most derived first; the casts below
+// answer at the first, subclasses included. The coloured button is a QAbstractButton, which
+// Qt's own button interface reads fully (caption without "&", press action, disabled state).
+QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
+    if (auto* sheet = qobject_cast<SheetWidget*>(object))
+        return new SheetAccessible(sheet);
+    if (auto* label = qobject_cast<OutlinedLabel*>(object))
+        return new OutlinedLabelAccessible(label);
+    if (auto* link = qobject_cast<HotLabel*>(object))
+        return new HotLabelAccessible(link);
+    if (auto* adjustor = qobject_cast<Adjustor*>(object))
+        return new AdjustorAccessible(adjustor);
+    if (auto* arrow = qobject_cast<AdjustorArrow*>(object))
+        return new AdjustorArrowAccessible(arrow);
+    if (auto* bar = qobject_cast<StatusBar*>(object))
+        return new StatusBarAccessible(bar);
+    if (auto* help = qobject_cast<ScrollingCredits*>(object))
+        return new HelpTextAccessible(help);
+    return nullptr;
+}
+
+void installAccessibleInterfaces() {
+    QAccessible::installFactory(&accessibleInterfaceFor);
+}
+
+} // namespace vimtally
