@@ -296,6 +296,8 @@ name=configureFirstShowMillionLines/iterations:1
 m=$(gb_median ui.csv $name)
 row "Configure page's first show, 1,000,000 lines" "$(gb_spread ui.csv $name)" "" "" \
     "<= 1000 ms $(verdict "${m:-1e9}" 1000)"
+row "Configure page's first show, 10,000 lines" \
+    "$(gb_spread ui.csv configureFirstShowTenThousandLines/iterations:1)"
 row "Configure page's first show, usual data set" \
     "$(gb_spread ui.csv configureFirstShowHundredLines/iterations:1)"
 page=0

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <unistd.h>
 
 // The real window driven as a user drives it (QTest input on its controls), each step timed until
 // the frame that shows its result is painted.
@@ -26,22 +28,40 @@ void skipOnError(benchmark::State& state, const BuiltWindow& built) {
         state.SkipWithError(("an error box was shown: " + error).c_str());
 }
 
+// The resident memory of this process in MB, from /proc/self/statm; 0 where there is none.
+double residentMegabytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* file = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(file);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
 // Only the first show of the Configure page puts the item lists into its editors, so every
 // repetition builds a window of its own and times that one show, from selecting the page until
-// it is painted.
+// it is painted. The counter "shownMB" is what the show added to the resident memory.
 void configureFirstShow(benchmark::State& state, std::optional<std::size_t> healthListLines) {
     BuiltWindow built(healthListLines);
     QWidget* configure = built.pages()->widget(configurePageIndex);
     PaintWatch watch;
+    const double before = residentMegabytes();
     for (auto _ : state)
         if (!watch.paintedAfter(*configure,
                                 [&] { built.pages()->setCurrentIndex(configurePageIndex); }))
             state.SkipWithError("the Configure page was never painted");
+    state.counters["shownMB"] = residentMegabytes() - before;
     skipOnError(state, built);
 }
 
 void configureFirstShowHundredLines(benchmark::State& state) {
     configureFirstShow(state, std::nullopt);
+}
+
+void configureFirstShowTenThousandLines(benchmark::State& state) {
+    configureFirstShow(state, 10'000);
 }
 
 void configureFirstShowMillionLines(benchmark::State& state) {
@@ -189,6 +209,10 @@ void deleteMarks(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(configureFirstShowHundredLines)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(withSpread);
+BENCHMARK(configureFirstShowTenThousandLines)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->Apply(withSpread);

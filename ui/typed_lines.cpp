@@ -2,66 +2,53 @@
 
 #include "ui/text_codec.h"
 
-#include <QHash>
-#include <deque>
-
 namespace vimtally {
 
-namespace {
-
-bool isLineBreak(QChar c) {
-    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-}
-
-QStringList splitDocument(const QString& text) {
+QStringList splitTypedLines(const QString& text) {
     QStringList lines;
-    QString line;
-    for (const QChar c : text) {
-        if (isLineBreak(c)) {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != QChar::ParagraphSeparator &&
+            c != QChar::LineSeparator)
+            continue;
+        lines.push_back(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
     }
-    lines.push_back(line);
+    lines.push_back(text.mid(start));
     return lines;
 }
 
-} // namespace
+TypedLineEncoder::TypedLineEncoder(const std::vector<std::string>& loaded,
+                                   const std::vector<bool>& kept)
+    : loaded_(loaded), kept_(kept) {}
 
-TextLines typedLineBytes(const TextLines& loaded, const QString& documentText) {
-    TextLines typed;
-    if (documentText.isEmpty())
-        return typed;
-    QStringList lines = splitDocument(documentText);
-    typed.endsWithBreak = isLineBreak(documentText.back());
-    if (typed.endsWithBreak)
-        lines.removeLast();
-
-    // The loaded lines by the text they show, each text's lines in file order.
-    QHash<QString, std::deque<std::size_t>> unused;
+void TypedLineEncoder::indexLoadedLines() {
+    unused_.emplace();
     int latin1 = 0;
     int utf8 = 0;
-    for (std::size_t i = 0; i < loaded.lines.size(); ++i) {
-        DecodedBytes decoded = decodeBytes(loaded.lines[i]);
+    for (std::size_t i = 0; i < loaded_.size(); ++i) {
+        DecodedBytes decoded = decodeBytes(loaded_[i]);
         latin1 += decoded.encoding == ByteEncoding::Latin1;
         utf8 += decoded.encoding == ByteEncoding::Utf8;
-        unused[decoded.text].push_back(i);
+        if (!kept_[i])
+            (*unused_)[decoded.text].push_back(i);
     }
-    const bool preferLatin1 = latin1 > utf8;
+    preferLatin1_ = latin1 > utf8;
+}
 
-    typed.lines.reserve(static_cast<std::size_t>(lines.size()));
-    for (const QString& line : lines) {
-        const auto match = unused.find(line);
-        if (match != unused.end() && !match->empty()) {
-            typed.lines.push_back(loaded.lines[match->front()]);
-            match->pop_front();
-        } else {
-            typed.lines.push_back(encodeTyped(line, preferLatin1));
-        }
+std::string TypedLineEncoder::bytes(const QString& typedLine) {
+    if (!unused_)
+        indexLoadedLines();
+    const auto match = unused_->find(typedLine);
+    if (match != unused_->end() && !match->empty()) {
+        const std::size_t line = match->front();
+        match->pop_front();
+        return loaded_[line];
     }
-    return typed;
+    return encodeTyped(typedLine, *preferLatin1_);
 }
 
 } // namespace vimtally

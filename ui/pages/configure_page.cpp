@@ -28,7 +28,6 @@ LineEditor* itemEditor(QWidget* page, const char* name, int left) {
     auto* editor = new LineEditor(page);
     editor->setObjectName(QLatin1String(name));
     editor->setGeometry(left, 8, 241, 569);
-    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return editor;

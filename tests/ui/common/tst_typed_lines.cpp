@@ -1,4 +1,4 @@
-#include "ui/typed_lines.h"
+#include "ui/line_document.h"
 
 #include <QTest>
 
@@ -6,6 +6,14 @@ using namespace vimtally;
 
 using Lines = std::vector<std::string>;
 Q_DECLARE_METATYPE(Lines)
+
+// The bytes an editor gives back after its whole text was typed over the loaded lines.
+static TextLines typedLineBytes(const TextLines& loaded, const QString& text) {
+    LineDocument document;
+    document.setLines(loaded);
+    document.setText(text);
+    return document.textLines();
+}
 
 // The editor's raw document text separates its lines with U+2029.
 static QString document(std::initializer_list<const char16_t*> lines) {

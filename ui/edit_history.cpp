@@ -1,0 +1,64 @@
+#include "ui/edit_history.h"
+
+namespace vimtally {
+
+bool EditHistory::extends(const Step& step, const LineDocument::Replaced& change, Kind kind,
+                          TextSelection before) const {
+    if (kind == Kind::Other || step.kind != kind || before.anchor != before.caret)
+        return false;
+    const bool sameLine = step.lineCount == 1 && change.firstLine == step.firstLine &&
+                          change.addedLines == 1 && change.removed.lineCount() == 1;
+    return sameLine && before.caret == step.after;
+}
+
+void EditHistory::record(LineDocument::Replaced change, Kind kind, TextSelection before,
+                         TextPos after) {
+    redo_.clear();
+    if (!undo_.empty() && extends(undo_.back(), change, kind, before)) {
+        undo_.back().after = after;
+        return;
+    }
+    Step step;
+    step.firstLine = change.firstLine;
+    step.lines = std::move(change.removed);
+    step.lineCount = change.addedLines;
+    step.before = before;
+    step.after = after;
+    step.kind = kind;
+    undo_.push_back(std::move(step));
+}
+
+std::optional<TextSelection> EditHistory::undo(LineDocument& document) {
+    if (undo_.empty())
+        return std::nullopt;
+    Step step = std::move(undo_.back());
+    undo_.pop_back();
+    const std::size_t putBack = step.lines.lineCount();
+    step.lines = document.replaceLines(step.firstLine, step.lineCount, std::move(step.lines));
+    step.lineCount = putBack;
+    const TextSelection shown = step.before;
+    redo_.push_back(std::move(step));
+    return shown;
+}
+
+std::optional<TextSelection> EditHistory::redo(LineDocument& document) {
+    if (redo_.empty())
+        return std::nullopt;
+    Step step = std::move(redo_.back());
+    redo_.pop_back();
+    const std::size_t putBack = step.lines.lineCount();
+    step.lines = document.replaceLines(step.firstLine, step.lineCount, std::move(step.lines));
+    step.lineCount = putBack;
+    // A redone step is whole: typing after it starts a new one.
+    step.kind = Kind::Other;
+    const TextSelection shown{step.after, step.after};
+    undo_.push_back(std::move(step));
+    return shown;
+}
+
+void EditHistory::clear() {
+    undo_.clear();
+    redo_.clear();
+}
+
+} // namespace vimtally

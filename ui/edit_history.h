@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/line_document.h"
+
+#include <optional>
+#include <vector>
+
+namespace vimtally {
+
+// A caret and the other end of its selection (the same place when nothing is selected).
+struct TextSelection {
+    TextPos anchor;
+    TextPos caret;
+};
+
+// The undo and redo steps of a LineDocument. A step keeps the lines an edit replaced, by
+// reference for loaded lines, so undoing an edit of a million-line list costs what the edit
+// touched, and a line put back is again the loaded line with its own bytes. As in Qt's text
+// editors, typing one character after another is one step, and so is a run of Backspace or of
+// Delete presses, as long as each goes on where the last one left the caret on the same line.
+class EditHistory {
+public:
+    enum class Kind { Typing, Backspace, Delete, Other };
+
+    // Notes an edit just made: `before` is the selection it started from, `after` the caret it
+    // left.
+    void record(LineDocument::Replaced change, Kind kind, TextSelection before, TextPos after);
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+    // Each gives the selection to show afterwards, or nothing when there is no step.
+    std::optional<TextSelection> undo(LineDocument& document);
+    std::optional<TextSelection> redo(LineDocument& document);
+    void clear();
+
+private:
+    struct Step {
+        std::size_t firstLine = 0;
+        LineRuns lines;            // what undo (or redo) puts back from firstLine ...
+        std::size_t lineCount = 0; // ... in place of this many lines
+        TextSelection before;
+        TextPos after;
+        Kind kind = Kind::Other;
+    };
+    bool extends(const Step& step, const LineDocument::Replaced& change, Kind kind,
+                 TextSelection before) const;
+
+    std::vector<Step> undo_;
+    std::vector<Step> redo_;
+};
+
+} // namespace vimtally
