@@ -7,7 +7,7 @@ build=(g++ cmake ninja-build pkg-config qt6-base-dev libicu-dev librsvg2-bin)
 fonts=(fonts-liberation2 fonts-inter fonts-dejavu-core fonts-dejavu-extra fontconfig)
 run=(xvfb xauth xdotool imagemagick)
 test=(python3 libgtest-dev clang libclang-rt-14-dev strace e2fsprogs util-linux mount time acl attr
-      faketime)
+      faketime x11-xserver-utils)
 lint=(clang-format clang-tidy git)
 bench=(libbenchmark-dev)
 package=(dpkg-dev file)

@@ -33,6 +33,7 @@ def main(check, prog):
     with screen.xvfb(check) as (server, display):
         if server is None:
             return
+        screen.map_keysyms(display, ["ecircumflex", "EuroSign"])
         folder = h.fresh_folder()
         try:
             week = h.stored_week()

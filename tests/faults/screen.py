@@ -26,7 +26,7 @@ def first_visible_window(display, name_pattern, pid, timeout=30.0):
 
 def start_xvfb(check):
     """A virtual screen of our own, and its display name; (None, None) when there is none."""
-    if not (check.has_tool("Xvfb") and check.has_tool("xdotool")):
+    if not all(check.has_tool(tool) for tool in ("Xvfb", "xdotool", "xmodmap")):
         return None, None
     read_end, write_end = os.pipe()
     # No reset when the last client leaves: a reset while the program connects (after an
@@ -75,6 +75,28 @@ def click(display, window, x, y):
 
 def keys(display, *names):
     xdotool(display, "key", "--clearmodifiers", *names)
+
+
+def map_keysyms(display, keysyms):
+    """Gives each keysym a key of its own; call it before the program starts. For a character
+    the keymap lacks, xdotool remaps a spare key and presses it at once, and a program that has
+    not read the new keymap yet now and then takes the press for the key's old meaning."""
+    env = dict(os.environ, DISPLAY=display)
+    table = subprocess.run(["xmodmap", "-pke"], env=env, check=True, capture_output=True,
+                           text=True).stdout
+    mapped, spare = set(), []
+    for line in table.splitlines():
+        code, _, names = line.partition("=")
+        if names.split():
+            mapped.update(names.split())
+        else:
+            spare.append(int(code.split()[1]))
+    expressions = []
+    for keysym in keysyms:
+        if keysym not in mapped:
+            expressions += ["-e", "keycode %d = %s %s" % (spare.pop(), keysym, keysym)]
+    if expressions:
+        subprocess.run(["xmodmap"] + expressions, env=env, check=True, capture_output=True)
 
 
 def type_text(display, text):
