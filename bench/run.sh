@@ -150,8 +150,12 @@ gb() {
 VIMTALLY_BENCH_DIR=$work gb "$build/bench/vimtally_core_bench" \
     --benchmark_repetitions="$reps" >"$work/core.csv"
 export QT_QPA_PLATFORM=offscreen VIMTALLY_BENCH_DIR=$fast/gb
+# The Configure page's rows carry a memory counter, and Google Benchmark's CSV takes counters only
+# from its first row: they run on their own, each run with a header of its own.
 gb "$build/bench/vimtally_ui_bench" --benchmark_repetitions="$reps" \
-    --benchmark_filter=-configureFirstShowMillionLines >"$work/ui.csv"
+    --benchmark_filter=-configureFirstShow >"$work/ui.csv"
+gb "$build/bench/vimtally_ui_bench" --benchmark_repetitions="$reps" \
+    --benchmark_filter='configureFirstShow(Hundred|TenThousand)Lines' >>"$work/ui.csv"
 gb "$build/bench/vimtally_ui_bench" --benchmark_repetitions="$large_runs" \
     --benchmark_filter=configureFirstShowMillionLines >>"$work/ui.csv"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
