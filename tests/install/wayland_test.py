@@ -93,16 +93,17 @@ def with_keyboard(launcher, top, failures):
     data = os.path.join(home, ".local", "share", "vimtally")
     s.write_week(data)
     with s.Xvfb() as screen, s.Weston(x_display=screen.display) as compositor:
+        # weston's own window on the X screen takes the keys; weston hands them to the window
+        # it activated, ours. It gets the X focus before ours opens: a focus change just after
+        # our window was activated sometimes left weston handing the keys to no window.
+        found = re.search(r"(0x[0-9a-f]+) \"Weston Compositor",
+                          screen.run("xwininfo", "-root", "-children").stdout)
+        screen.run("xdotool", "windowfocus", "--sync", found.group(1))
         env = dict(compositor.client_env(home), QT_QPA_PLATFORM="wayland")
         program, stderr = start(launcher, env, top)
         try:
             frame, content = window(compositor, program)
             check_native(program.pid, failures)
-            # weston's own window on the X screen takes the keys; weston hands them to the
-            # window it activated, ours.
-            found = re.search(r"(0x[0-9a-f]+) \"Weston Compositor",
-                              screen.run("xwininfo", "-root", "-children").stdout)
-            screen.run("xdotool", "windowfocus", found.group(1))
             status_bar = (content[0], content[3] - 48, content[2], content[3])
             pages = (content[0], content[1], content[2], content[3] - 48)
             if not changes(screen, status_bar, 1.5):
