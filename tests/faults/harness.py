@@ -16,6 +16,7 @@ import tempfile
 import time
 import traceback
 from dataclasses import dataclass, field
+from functools import lru_cache
 
 # ctest counts this exit code as skipped (SKIP_RETURN_CODE).
 SKIPPED = 77
@@ -189,6 +190,15 @@ class Hang(AssertionError):
     pass
 
 
+@lru_cache(maxsize=None)
+def sanitizer_runtime(prog):
+    """The AddressSanitizer runtime the program links, or None. A library preloaded into a
+    sanitized program must come after it, or the runtime refuses to start."""
+    listed = subprocess.run(["ldd", prog], capture_output=True, text=True).stdout
+    found = re.search(r"libasan\.so\S* => (\S+)", listed)
+    return found.group(1) if found else None
+
+
 def on_date(check, date):
     """run() options that start the program at 09:00 on that day (a datetime.date) by the
     system clock, through libfaketime; None without it."""
@@ -222,6 +232,13 @@ class Started:
             as_user = {"user": user[0], "group": user[1], "extra_groups": []}
         env = base_environment(log_path)
         env.update(env_extra or {})
+        runtime = sanitizer_runtime(prog)
+        if runtime:
+            if env.get("LD_PRELOAD"):
+                env["LD_PRELOAD"] = runtime + " " + env["LD_PRELOAD"]
+            # On an X server libxkbcommon strndup()s atom names that are not NUL-terminated,
+            # which is sound, but strict string checks read such a string to its end.
+            env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":strict_string_checks=0"
         command = [prog]
         if strace is not None:
             command = ["strace", "-f", "-qq"] + strace + ["--", prog]
