@@ -28,14 +28,18 @@ void EditHistory::record(LineDocument::Replaced change, Kind kind, TextSelection
     undo_.push_back(std::move(step));
 }
 
+void EditHistory::exchange(LineDocument& document, Step& step) {
+    const std::size_t putBack = step.lines.lineCount();
+    step.lines = document.replaceLines(step.firstLine, step.lineCount, std::move(step.lines));
+    step.lineCount = putBack;
+}
+
 std::optional<TextSelection> EditHistory::undo(LineDocument& document) {
     if (undo_.empty())
         return std::nullopt;
     Step step = std::move(undo_.back());
     undo_.pop_back();
-    const std::size_t putBack = step.lines.lineCount();
-    step.lines = document.replaceLines(step.firstLine, step.lineCount, std::move(step.lines));
-    step.lineCount = putBack;
+    exchange(document, step);
     const TextSelection shown = step.before;
     redo_.push_back(std::move(step));
     return shown;
@@ -46,9 +50,7 @@ std::optional<TextSelection> EditHistory::redo(LineDocument& document) {
         return std::nullopt;
     Step step = std::move(redo_.back());
     redo_.pop_back();
-    const std::size_t putBack = step.lines.lineCount();
-    step.lines = document.replaceLines(step.firstLine, step.lineCount, std::move(step.lines));
-    step.lineCount = putBack;
+    exchange(document, step);
     // A redone step is whole: typing after it starts a new one.
     step.kind = Kind::Other;
     const TextSelection shown{step.after, step.after};

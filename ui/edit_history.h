@@ -41,6 +41,9 @@ private:
         TextPos after;
         Kind kind = Kind::Other;
     };
+    // Puts the step's lines in place of the lines it covers and keeps those instead, so that the
+    // same call takes it back.
+    static void exchange(LineDocument& document, Step& step);
     bool extends(const Step& step, const LineDocument::Replaced& change, Kind kind,
                  TextSelection before) const;
 
