@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <chrono>
 
 namespace vimtally {
 
@@ -20,5 +21,14 @@ public:
 private:
     QDateTime time_;
 };
+
+// A local date and time as the week's rules take it.
+inline std::chrono::local_seconds localSeconds(const QDateTime& time) {
+    const QDate date = time.date();
+    const std::chrono::local_days day{std::chrono::year(date.year()) /
+                                      static_cast<unsigned>(date.month()) /
+                                      static_cast<unsigned>(date.day())};
+    return day + std::chrono::seconds(time.time().msecsSinceStartOfDay() / 1000);
+}
 
 } // namespace vimtally

@@ -2,9 +2,9 @@
 #include "app/error_box.h"
 #include "app/huge_page_heap.h"
 #include "app/lost_display.h"
-#include "app/main_window.h"
 #include "app/quit_after_first_frame.h"
 #include "app/quit_signals.h"
+#include "app/week_session.h"
 #include "app/window_style.h"
 #include "record/messages.h"
 #include "storage/folder_lock.h"
@@ -47,17 +47,17 @@ int main(int argc, char** argv) {
     }
 
     const vimtally::Clock clock;
-    int status = 0;
-    {
-        vimtally::MainWindow window(clock); // builds the controls and runs the start-up
-        const vimtally::SaveOnLostDisplay saveOnLostDisplay([&window] { window.saveWeek(); });
-        quitOnSignals.setWindow(&window);
-        if (vimtally::QuitAfterFirstFrame::requested())
-            new vimtally::QuitAfterFirstFrame(&window);
-        window.show();
-        status = QApplication::exec();
-        // The window is about to go; a signal during its shut-down only closes a message box.
-        quitOnSignals.setWindow(nullptr);
-    } // destroying the window runs the shut-down
-    return status;
+    vimtally::WeekSession session(clock); // builds the window and runs the start-up
+    const vimtally::SaveOnLostDisplay saveOnLostDisplay([&session] { session.save(); });
+    vimtally::MainWindow& window = session.window();
+    quitOnSignals.setWindow(&window);
+    if (vimtally::QuitAfterFirstFrame::requested())
+        new vimtally::QuitAfterFirstFrame(&window);
+    window.show();
+    const int status = QApplication::exec();
+    // The close comes next; a signal during it only closes a message box.
+    quitOnSignals.setWindow(nullptr);
+    session.save();
+    // A file that could not be saved is a failure, also to whoever started the program.
+    return session.savedWhole() ? status : 1;
 }

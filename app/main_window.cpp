@@ -1,7 +1,14 @@
 #include "app/main_window.h"
 
+#include "app/clock.h"
 #include "app/error_box.h"
+#include "app/line_sorter.h"
+#include "app/window_style.h"
+#include "record/score.h"
 #include "record/sheet_rules.h"
+#include "record/week.h"
+#include "record/week_rules.h"
+#include "storage/week_files.h"
 #include "ui/pages/configure_page.h"
 #include "ui/pages/design.h"
 #include "ui/pages/help_page.h"
@@ -9,9 +16,12 @@
 #include "ui/pages/page_keys.h"
 #include "ui/pages/sheet_page.h"
 #include "ui/pages/status_strip.h"
-#include "ui/weekly_totals_model.h"
+#include "ui/status/clock_text.h"
 
+#include <QApplication>
+#include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -25,22 +35,12 @@ constexpr Qt::WindowFlags designedFlags = Qt::Window | Qt::CustomizeWindowHint |
 
 } // namespace
 
-MainWindow::MainWindow(const Clock& clock, QWidget* parent)
-    : QWidget(parent, designedFlags), clock_(clock) {
+MainWindow::MainWindow(Week& week, WeekFiles& files, const Clock& clock, QWidget* parent)
+    : QWidget(parent, designedFlags), week_(week), files_(files), clock_(clock) {
     setObjectName(QStringLiteral("Form1"));
     buildPages();
     connectHandlers();
     guarded([this] { startUp(); });
-}
-
-MainWindow::~MainWindow() {
-    saveWeek();
-}
-
-void MainWindow::saveWeek() {
-    if (std::exchange(savedWeek_, true))
-        return;
-    guarded([this] { shutDown(); });
 }
 
 void MainWindow::buildPages() {
@@ -57,21 +57,21 @@ void MainWindow::buildPages() {
     mainPage_ = new MainPage(pageControl_);
     pageControl_->addTab(mainPage_, QStringLiteral("Main"));
     healthPage_ = new SheetPage(
-        healthSheet_,
+        week_.healthSheet, healthyFood,
         {"TabSheet2", "sh2", "Shape1", "locate", "Health", "Hbutton", "hmem", 6, design::yellow},
         pageControl_);
     pageControl_->addTab(healthPage_, QStringLiteral("Healthy Food"));
     indulgePage_ = new SheetPage(
-        indulgeSheet_,
+        week_.indulgeSheet, indulgences,
         {"TabSheet3", "sh3", "Shape2", "locatea", "indulge", "indbutton", "imem", 2, tooltipBase},
         pageControl_);
     pageControl_->addTab(indulgePage_, QStringLiteral("Indulgences"));
     exercisePage_ = new SheetPage(
-        exerciseSheet_,
+        week_.exerciseSheet, exercises,
         {"tabsheet6", "sh6", "Shape3", "locateb", "exergrid", "exerbutton", "emem", 2, tooltipBase},
         pageControl_);
     pageControl_->addTab(exercisePage_, QStringLiteral("Exercises"));
-    configurePage_ = new ConfigurePage(pageControl_);
+    configurePage_ = new ConfigurePage(week_, pageControl_);
     pageControl_->addTab(configurePage_, QStringLiteral("Configure"));
     helpPage_ = new HelpPage(pageControl_);
     pageControl_->addTab(helpPage_, QStringLiteral("Help"));
@@ -79,9 +79,6 @@ void MainWindow::buildPages() {
     addPageCycleKeys(pageControl_);
 
     statusStrip_ = new StatusStrip(this);
-
-    weeklyTotals_ = new WeeklyTotalsModel(this);
-    configurePage_->setWeeklyTotalsModel(weeklyTotals_);
 
     clockTimer_ = new QTimer(this);
     clockTimer_->setObjectName(QStringLiteral("Timer1"));
@@ -96,19 +93,7 @@ void MainWindow::handle(Sender* sender, Signal signal, Handler handler) {
     connect(sender, signal, this, [this, handler] { guarded([&] { handler(); }); });
 }
 
-void MainWindow::connectSheet(const Category& category) {
-    SheetPage* page = marking(category).page;
-    marking(category).sheet.setSelectCellHandler(
-        [this, &category](CellPos cell) { guarded([&] { markIfArmed(category, cell); }); });
-    handle(page, &SheetPage::armClicked, [this, &category] { arm(category); });
-    handle(page, &SheetPage::sheetClicked, [this, &category] { showReadOutAndPark(category); });
-    handle(page, &SheetPage::sheetReleased, [this, &category] { disarm(category); });
-}
-
 void MainWindow::connectHandlers() {
-    for (const Category* category : {&healthyFood, &indulgences, &exercises})
-        connectSheet(*category);
-
     handle(mainPage_, &MainPage::calculateClicked, [this] { calculateWeek(); });
     handle(mainPage_, &MainPage::deleteClicked, [this] { deleteMarks(); });
     handle(statusStrip_, &StatusStrip::dayNameDoubleClicked, [this] { enableWeekButtons(); });
@@ -124,6 +109,43 @@ void MainWindow::connectHandlers() {
     mainPage_->startCheckingLink();
 }
 
+// --- Start-up ----------------------------------------------------------------------------------
+
+void MainWindow::startUp() {
+    startTime_ = localSeconds(clock_.now());
+    statusStrip_->showPageHint(
+        QStringLiteral("Calculate/Delete Buttons are Available at end of Week"));
+    const int day = dayNumber(startTime_);
+    statusStrip_->showDayName(QString::fromLatin1(dayNames[static_cast<std::size_t>(day)]));
+    if (day == 1) // Sunday
+        mainPage_->setCalculateEnabled(true);
+
+    // A file that cannot be read ends the start-up here, and the window keeps its design look.
+    files_.load(sortItemLines);
+
+    mainPage_->showWeekScore(week_.weekScore);
+    windowStyle()->setHintPause(10);
+    QCoreApplication::setApplicationName(QStringLiteral("Vimtally"));
+    parkSheets(week_);
+    setWindowTitle(QStringLiteral("Vimtally <Main Screen>"));
+    {
+        // Selecting the Main page here is the program's own choice, not a page change.
+        const QSignalBlocker quiet(pageControl_);
+        pageControl_->setCurrentWidget(mainPage_);
+    }
+    applyStartupColours();
+    mainPage_->centreItems(frameGeometry().width());
+}
+
+void MainWindow::applyStartupColours() {
+    for (SheetPage* page : {healthPage_, indulgePage_, exercisePage_})
+        page->applyStartupColours();
+    configurePage_->applyStartupColours();
+    helpPage_->applyStartupColours();
+    mainPage_->applyStartupColours();
+    statusStrip_->applyStartupColours();
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shownBefore_ || event->spontaneous())
@@ -132,9 +154,98 @@ void MainWindow::showEvent(QShowEvent* event) {
     guarded([this] { showFirstTime(); });
 }
 
+void MainWindow::showFirstTime() {
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    // Whatever their files gave, the sheets show 101 rows from now on.
+    for (Sheet* sheet : {&week_.healthSheet, &week_.indulgeSheet, &week_.exerciseSheet})
+        sheet->setRowCount(101);
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     guarded([this] { recentreMainPage(); });
+}
+
+void MainWindow::recentreMainPage() {
+    pageControl_->resize(width(), std::max(0, height() - StatusStrip::height));
+    statusStrip_->setGeometry(0, height() - StatusStrip::height, width(), StatusStrip::height);
+    const int outerWidth = frameGeometry().width();
+    mainPage_->centreItems(outerWidth);
+    mainPage_->centreLink(outerWidth);
+}
+
+// --- The week's end and the weekly totals list -------------------------------------------------
+
+// The score is shown even when keeping it in the weekly totals fails.
+void MainWindow::calculateWeek() {
+    mainPage_->showWeekScore(scoreWeek(week_));
+    keepScoredWeek(week_);
+    configurePage_->showLastWeek();
+    mainPage_->setDeleteEnabled(true);
+    mainPage_->setCalculateEnabled(false);
+}
+
+void MainWindow::deleteMarks() {
+    vimtally::deleteMarks(week_);
+    mainPage_->showWeekScore(week_.weekScore);
+    mainPage_->setDeleteEnabled(false);
+}
+
+void MainWindow::enableWeekButtons() {
+    mainPage_->setCalculateEnabled(true);
+    mainPage_->setDeleteEnabled(true);
+}
+
+// Delete removes the selected entry and takes its value off the running total; other keys keep
+// their usual effect on the list.
+void MainWindow::weeklyTotalsKeyPressed(int key) {
+    if (key != Qt::Key_Delete)
+        return;
+    week_.weeklyTotals.removeWeek(configurePage_->selectedWeek());
+    configurePage_->clearWeekSelection();
+}
+
+void MainWindow::clearWeeklyTotals() {
+    week_.weeklyTotals.clear();
+}
+
+// --- Status bar and page captions --------------------------------------------------------------
+
+void MainWindow::showDateAndTime() {
+    const QDateTime now = clock_.now();
+    const QLocale locale;
+    statusStrip_->showDate(shortDateText(now.date(), locale));
+    statusStrip_->showTime(longTimeText(now.time(), locale));
+}
+
+// Each page names itself in the window's caption and gives its hint line; the Help page starts
+// its text afresh.
+void MainWindow::pageChanged() {
+    struct PageCaption {
+        QWidget* page;
+        const char* caption;
+        const char* hint;
+    };
+    const PageCaption captions[] = {
+        {mainPage_, "Vimtally <Main Screen>",
+         "Calculate/Delete Buttons are Available at end of Week"},
+        {healthPage_, "Vimtally <Healthy Food>",
+         "30 Points are Scored for Each Healthy Food Choice"},
+        {indulgePage_, "Vimtally <Indulgences>", "20 Points are Deducted for Each Indulgence"},
+        {exercisePage_, "Vimtally <Exercises>", "50 Points are Scored for Each Exercise Taken"},
+        {configurePage_, "Vimtally <Configure>", "Use Configure Page to Add or Subtract Items"},
+        {helpPage_, "Vimtally <Help>", "Scrolling Help Page"},
+    };
+    for (const PageCaption& row : captions) {
+        if (pageControl_->currentWidget() != row.page)
+            continue;
+        setWindowTitle(QString::fromLatin1(row.caption));
+        if (row.page == helpPage_)
+            helpPage_->restartHelpText();
+        statusStrip_->showPageHint(QString::fromLatin1(row.hint));
+        return;
+    }
 }
 
 } // namespace vimtally

@@ -21,6 +21,10 @@ Sheet::Sheet(int colCount, int rowCount) {
     fixedRows_ = std::min(fixedRows_, rows_ - 1);
 }
 
+Sheet::~Sheet() {
+    observers_.notifyDestroyed([](SheetObserver& observer) { observer.sheetDestroyed(); });
+}
+
 void Sheet::resize(int cols, int rows) {
     if (cols == cols_) {
         cells_.resize(static_cast<std::size_t>(cols) * rows);
@@ -44,8 +48,7 @@ void Sheet::setRowCount(int count) {
     resize(cols_, count);
     if (fixedRows_ >= count)
         fixedRows_ = count - 1;
-    if (listener_)
-        listener_->shapeChanged();
+    observers_.notify([](SheetObserver& observer) { observer.shapeChanged(); });
     keepCurrentInside();
 }
 
@@ -56,8 +59,7 @@ void Sheet::setColCount(int count) {
     resize(count, rows_);
     if (fixedCols_ >= count)
         fixedCols_ = count - 1;
-    if (listener_)
-        listener_->shapeChanged();
+    observers_.notify([](SheetObserver& observer) { observer.shapeChanged(); });
     keepCurrentInside();
 }
 
@@ -67,10 +69,8 @@ void Sheet::keepCurrentInside() {
         moved.row = rows_ - 1;
     if (moved.col >= cols_)
         moved.col = cols_ - 1;
-    if (moved == current_)
-        return;
-    raiseSelectCell(moved);
-    setSelection(moved, moved);
+    if (moved != current_)
+        moveCurrent(moved);
 }
 
 bool Sheet::contains(CellPos cell) const {
@@ -94,8 +94,7 @@ void Sheet::setCell(int col, int row, std::string text) {
     if (target == text)
         return;
     target = std::move(text);
-    if (listener_)
-        listener_->cellChanged({col, row});
+    observers_.notify([col, row](SheetObserver& observer) { observer.cellChanged({col, row}); });
 }
 
 std::vector<std::string> Sheet::row(int row) const {
@@ -130,13 +129,16 @@ void Sheet::setSelection(CellPos anchor, CellPos current) {
     const CellPos oldCurrent = current_;
     anchor_ = anchor;
     current_ = current;
-    if (listener_ && (oldAnchor != anchor_ || oldCurrent != current_))
-        listener_->selectionChanged(oldAnchor, oldCurrent);
+    if (oldAnchor != anchor_ || oldCurrent != current_)
+        observers_.notify([oldAnchor, oldCurrent](SheetObserver& observer) {
+            observer.selectionChanged(oldAnchor, oldCurrent);
+        });
 }
 
-void Sheet::raiseSelectCell(CellPos cell) {
-    if (onSelectCell_)
-        onSelectCell_(cell);
+void Sheet::moveCurrent(CellPos cell, bool keepAnchor) {
+    if (cell != current_)
+        observers_.notify([cell](SheetObserver& observer) { observer.selectingCell(cell); });
+    setSelection(keepAnchor ? anchor_ : cell, cell);
 }
 
 } // namespace vimtally

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include "record/observers.h"
+
 #include <string>
 #include <vector>
 
@@ -12,13 +13,24 @@ struct CellPos {
     friend bool operator==(const CellPos&, const CellPos&) = default;
 };
 
-// What a view of a sheet needs to hear to stay in step with it.
-class SheetListener {
+// What the views and rules watching a sheet hear of it, each change as it happens.
+class SheetObserver {
 public:
-    virtual ~SheetListener() = default;
-    virtual void cellChanged(CellPos cell) = 0;
-    virtual void shapeChanged() = 0; // counts or title counts
-    virtual void selectionChanged(CellPos oldAnchor, CellPos oldCurrent) = 0;
+    virtual void cellChanged(CellPos cell) { (void)cell; }
+    virtual void shapeChanged() {} // counts or title counts
+    virtual void selectionChanged(CellPos oldAnchor, CellPos oldCurrent) {
+        (void)oldAnchor;
+        (void)oldCurrent;
+    }
+    // The select-cell event: the current cell is about to move to this cell. The move always
+    // goes ahead; what the observer does to the cell (a mark) is done before it.
+    virtual void selectingCell(CellPos cell) { (void)cell; }
+    // The sheet is being destroyed while this observer still watches it: a view that outlives
+    // what it shows, which is a fault. The observer must not touch the sheet again.
+    virtual void sheetDestroyed() {}
+
+protected:
+    ~SheetObserver() = default;
 };
 
 // A grid of text cells addressed (column, row) from 0, with title rows at the top and title
@@ -26,13 +38,13 @@ public:
 // inside the sheet or not; a sheet whose anchor and current cell both lie outside it is parked.
 class Sheet {
 public:
-    // Raised before the current cell moves to a cell; the move always goes ahead.
-    using SelectCellHandler = std::function<void(CellPos cell)>;
-
     // A new sheet has the design shape: 8 columns, 100 rows, one title row and column, the
     // design titles, and (1, 1) as anchor and current cell.
     Sheet();
     Sheet(int colCount, int rowCount);
+    Sheet(const Sheet&) = default;
+    Sheet& operator=(const Sheet&) = default;
+    ~Sheet();
 
     int colCount() const { return cols_; }
     int rowCount() const { return rows_; }
@@ -41,7 +53,7 @@ public:
 
     // A count below 1 becomes 1; title rows (columns) not fewer than the new count become
     // count - 1. When the current cell falls outside, it moves (anchor with it) to the last row
-    // and/or column, raising the select-cell event for the cell it moves to.
+    // and/or column, as moveCurrent moves it.
     void setRowCount(int count);
     void setColCount(int count);
 
@@ -62,15 +74,15 @@ public:
 
     CellPos anchor() const { return anchor_; }
     CellPos current() const { return current_; }
-    // No check against the sheet's size and no event.
+    // No check against the sheet's size and no select-cell event.
     void setSelection(CellPos anchor, CellPos current);
     bool isParked() const { return !contains(anchor_) && !contains(current_); }
+    // Moves the current cell to a cell, raising the select-cell event first unless the cell is
+    // current already; the anchor moves with it unless it is kept.
+    void moveCurrent(CellPos cell, bool keepAnchor = false);
 
-    void setSelectCellHandler(SelectCellHandler handler) { onSelectCell_ = std::move(handler); }
-    // Raises the select-cell event for a cell.
-    void raiseSelectCell(CellPos cell);
-
-    void setListener(SheetListener* listener) { listener_ = listener; }
+    void addObserver(SheetObserver* observer) { observers_.add(observer); }
+    void removeObserver(SheetObserver* observer) { observers_.remove(observer); }
 
 private:
     std::string& at(int col, int row) {
@@ -86,8 +98,7 @@ private:
     std::vector<std::string> cells_; // row-major
     CellPos anchor_{1, 1};
     CellPos current_{1, 1};
-    SelectCellHandler onSelectCell_;
-    SheetListener* listener_ = nullptr;
+    Observers<SheetObserver> observers_;
 };
 
 } // namespace vimtally

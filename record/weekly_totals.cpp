@@ -10,6 +10,8 @@ namespace vimtally {
 
 namespace {
 
+using Kind = WeeklyTotalsChange::Kind;
+
 std::int32_t checkedTotal(std::int64_t total) {
     if (total < std::numeric_limits<std::int32_t>::min() ||
         total > std::numeric_limits<std::int32_t>::max())
@@ -19,34 +21,53 @@ std::int32_t checkedTotal(std::int64_t total) {
 
 } // namespace
 
-std::int32_t totalAfterAdding(const WeeklyTotals& totals, std::int32_t score) {
-    if (totals.entries.size() >= maxWeeklyTotals)
+WeeklyTotals::~WeeklyTotals() {
+    observers_.notifyDestroyed([](WeeklyTotalsObserver& observer) { observer.totalsDestroyed(); });
+}
+
+template <class Change> void WeeklyTotals::change(WeeklyTotalsChange notice, Change apply) {
+    observers_.notify(
+        [&notice](WeeklyTotalsObserver& observer) { observer.totalsAboutToChange(notice); });
+    apply();
+    observers_.notify(
+        [&notice](WeeklyTotalsObserver& observer) { observer.totalsChanged(notice); });
+}
+
+void WeeklyTotals::loadEntries(std::vector<std::string> entries) {
+    change({Kind::EntriesLoaded}, [&] { entries_ = std::move(entries); });
+}
+
+void WeeklyTotals::loadRunningTotal(std::int32_t total) {
+    change({Kind::RunningTotalLoaded}, [&] { runningTotal_ = total; });
+}
+
+void WeeklyTotals::addWeek(std::string scoreText, std::int32_t score) {
+    if (entries_.size() >= maxWeeklyTotals)
         throw Error(std::string(messages::unableToInsertLine));
-    return checkedTotal(std::int64_t{totals.runningTotal} + score);
+    const std::int32_t total = checkedTotal(std::int64_t{runningTotal_} + score);
+    change({Kind::WeekAdded, entries_.size()}, [&] {
+        entries_.push_back(std::move(scoreText));
+        runningTotal_ = total;
+    });
 }
 
-std::int32_t totalAfterRemoving(const WeeklyTotals& totals, long long index) {
-    if (index < 0 || index >= static_cast<long long>(totals.entries.size()))
+void WeeklyTotals::removeWeek(long long index) {
+    if (index < 0 || index >= static_cast<long long>(entries_.size()))
         throw Error(messages::listIndexOutOfBounds(index));
-    const std::int32_t value = readInteger(totals.entries[static_cast<std::size_t>(index)]);
-    return checkedTotal(std::int64_t{totals.runningTotal} - value);
+    const auto row = static_cast<std::size_t>(index);
+    const std::int32_t total =
+        checkedTotal(std::int64_t{runningTotal_} - readInteger(entries_[row]));
+    change({Kind::WeekRemoved, row}, [&] {
+        entries_.erase(entries_.begin() + index);
+        runningTotal_ = total;
+    });
 }
 
-void addWeekTotal(WeeklyTotals& totals, std::string scoreText, std::int32_t score) {
-    const std::int32_t total = totalAfterAdding(totals, score);
-    totals.entries.push_back(std::move(scoreText));
-    totals.runningTotal = total;
-}
-
-void removeWeekTotal(WeeklyTotals& totals, long long index) {
-    const std::int32_t total = totalAfterRemoving(totals, index);
-    totals.entries.erase(totals.entries.begin() + index);
-    totals.runningTotal = total;
-}
-
-void clearWeekTotals(WeeklyTotals& totals) {
-    totals.entries.clear();
-    totals.runningTotal = 0;
+void WeeklyTotals::clear() {
+    change({Kind::Cleared}, [&] {
+        entries_.clear();
+        runningTotal_ = 0;
+    });
 }
 
 } // namespace vimtally

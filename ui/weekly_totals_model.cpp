@@ -1,5 +1,6 @@
 #include "ui/weekly_totals_model.h"
 
+#include "record/integer_text.h"
 #include "record/text_lines.h"
 #include "ui/text_codec.h"
 
@@ -7,48 +8,78 @@
 
 namespace vimtally {
 
-WeeklyTotalsModel::WeeklyTotalsModel(QObject* parent) : QAbstractListModel(parent) {}
+using Kind = WeeklyTotalsChange::Kind;
 
-void WeeklyTotalsModel::setEntries(std::vector<std::string> entries) {
-    beginResetModel();
-    totals_.entries = std::move(entries);
-    endResetModel();
+WeeklyTotalsModel::WeeklyTotalsModel(WeeklyTotals& totals, QObject* parent)
+    : QAbstractListModel(parent), totals_(totals) {
+    totals_.addObserver(this);
 }
 
-void WeeklyTotalsModel::appendWeek(std::string scoreText, std::int32_t score) {
-    totalAfterAdding(totals_, score);
-    const int row = rowCount();
-    beginInsertRows({}, row, row);
-    addWeekTotal(totals_, std::move(scoreText), score);
-    endInsertRows();
+WeeklyTotalsModel::~WeeklyTotalsModel() {
+    if (!totalsGone_)
+        totals_.removeObserver(this);
 }
 
-void WeeklyTotalsModel::removeWeek(int row) {
-    totalAfterRemoving(totals_, row);
-    beginRemoveRows({}, row, row);
-    removeWeekTotal(totals_, row);
-    endRemoveRows();
+void WeeklyTotalsModel::totalsDestroyed() {
+    totalsGone_ = true;
+    qCritical("The weekly totals model outlived the weekly totals");
 }
 
-void WeeklyTotalsModel::clear() {
-    beginResetModel();
-    clearWeekTotals(totals_);
-    endResetModel();
+void WeeklyTotalsModel::totalsAboutToChange(const WeeklyTotalsChange& change) {
+    const int row = static_cast<int>(change.row);
+    switch (change.kind) {
+    case Kind::EntriesLoaded:
+    case Kind::Cleared:
+        beginResetModel();
+        break;
+    case Kind::WeekAdded:
+        beginInsertRows({}, row, row);
+        break;
+    case Kind::WeekRemoved:
+        beginRemoveRows({}, row, row);
+        break;
+    case Kind::RunningTotalLoaded:
+        break;
+    }
+}
+
+void WeeklyTotalsModel::totalsChanged(const WeeklyTotalsChange& change) {
+    switch (change.kind) {
+    case Kind::EntriesLoaded:
+        endResetModel();
+        return;
+    case Kind::Cleared:
+        endResetModel();
+        break;
+    case Kind::WeekAdded:
+        endInsertRows();
+        break;
+    case Kind::WeekRemoved:
+        endRemoveRows();
+        break;
+    case Kind::RunningTotalLoaded:
+        emit runningTotalLoaded(totals_.runningTotal());
+        break;
+    }
+    emit runningTotalChanged(totals_.runningTotal());
 }
 
 int WeeklyTotalsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(totals_.entries.size());
+    return parent.isValid() ? 0 : static_cast<int>(totals_.entries().size());
 }
 
 QVariant WeeklyTotalsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.parent().isValid() || index.row() >= rowCount())
         return {};
+    const std::string& entry = totals_.entries()[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case Qt::DisplayRole: {
+    case Qt::DisplayRole:
         // Only the start of an over-long entry is shown; the entry itself is kept whole.
-        std::string_view entry = totals_.entries[static_cast<std::size_t>(index.row())];
-        return displayText(entry.substr(0, maxShownLineBytes));
-    }
+        return displayText(std::string_view(entry).substr(0, maxShownLineBytes));
+    case ValueRole:
+        if (const std::optional<std::int32_t> value = tryReadInteger(entry))
+            return *value;
+        return {};
     case Qt::SizeHintRole:
         return QSize(0, rowHeight_);
     default:

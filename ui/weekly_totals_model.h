@@ -6,31 +6,40 @@
 
 namespace vimtally {
 
-// The weekly totals list and its running total, shown one entry a row. Every change goes through
-// the model, which checks it first (a refused change throws before any view hears of it) and
-// then makes it between the begin and end notices views rely on.
-class WeeklyTotalsModel : public QAbstractListModel {
+// The week's weekly totals as an item model, one entry a row, and its running total. A view of
+// the record's list: changes are made to the record, which checks them first, and the model
+// passes each on to its views with the notices they rely on.
+class WeeklyTotalsModel : public QAbstractListModel, private WeeklyTotalsObserver {
     Q_OBJECT
 
 public:
-    explicit WeeklyTotalsModel(QObject* parent = nullptr);
+    enum Role {
+        // The entry as a number (int) by the program's integer reading; none for an entry that
+        // is no integer.
+        ValueRole = Qt::UserRole,
+    };
 
-    const WeeklyTotals& totals() const { return totals_; }
+    explicit WeeklyTotalsModel(WeeklyTotals& totals, QObject* parent = nullptr);
+    ~WeeklyTotalsModel() override;
 
-    // Start-up: the list and the total come from separate files and are never reconciled.
-    void setEntries(std::vector<std::string> entries);
-    void setRunningTotal(std::int32_t total) { totals_.runningTotal = total; }
-
-    void appendWeek(std::string scoreText, std::int32_t score);
-    void removeWeek(int row);
-    void clear();
+    std::int32_t runningTotal() const { return totals_.runningTotal(); }
 
     void setRowHeight(int height) { rowHeight_ = height; }
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
+signals:
+    void runningTotalChanged(qint32 total);
+    // Start-up has read the running total from its file.
+    void runningTotalLoaded(qint32 total);
+
 private:
-    WeeklyTotals totals_;
+    void totalsAboutToChange(const WeeklyTotalsChange& change) override;
+    void totalsChanged(const WeeklyTotalsChange& change) override;
+    void totalsDestroyed() override;
+
+    WeeklyTotals& totals_;
+    bool totalsGone_ = false; // a fault: the list went before its model
     int rowHeight_ = 30;
 };
 

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 
 using namespace vimtally;
@@ -21,6 +22,18 @@ void pressCell(SheetWidget* grid, CellPos cell, Qt::MouseButton button = Qt::Lef
     const QPoint at = grid->cellRect(cell).center();
     QTest::mousePress(grid->viewport(), button, {}, at);
     QTest::mouseRelease(grid->viewport(), button, {}, at);
+}
+
+// Whether a sheet is armed, found as a user finds it: a press on one of its blank cells near the
+// top, scrolled into view on its page, marks it or not. The press disarms the sheet.
+bool pressMarks(QWidget& window, int page, const char* sheetName, CellPos blankCell) {
+    control<QTabWidget>(window, "Tabber")->setCurrentIndex(page);
+    SheetWidget* grid = control<SheetWidget>(window, sheetName);
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->minimum());
+    if (grid->sheet().cell(blankCell.col, blankCell.row) == "Y")
+        qFatal("The cell pressed to find the arming is marked already");
+    pressCell(grid, blankCell);
+    return grid->sheet().cell(blankCell.col, blankCell.row) == "Y";
 }
 
 } // namespace
@@ -49,11 +62,9 @@ void MarkingTest::oneArmingGivesOneMark() {
 
     for (int press = 0; press < 3; ++press)
         QTest::mouseClick(armButton, Qt::LeftButton);
-    QVERIFY(window.isArmed(healthyFood));
     pressCell(grid, {2, 5});
     QCOMPARE(grid->sheet().cell(2, 5), std::string("Y"));
     QCOMPARE(readOut->text(), QStringLiteral("Column 3,Row 6"));
-    QVERIFY(!window.isArmed(healthyFood));
     QVERIFY(grid->sheet().isParked());
 
     pressCell(grid, {3, 5});
@@ -76,14 +87,13 @@ void MarkingTest::armingBelongsToItsSheetAndSurvivesPageChanges() {
     QFETCH(int, armed);
     QFETCH(int, pressed);
     struct SheetNames {
-        const Category* category;
         const char* sheet;
         const char* armButton;
         const char* readOut;
     };
-    const SheetNames sheets[] = {{&healthyFood, "Health", "Hbutton", "locate"},
-                                 {&indulgences, "indulge", "indbutton", "locatea"},
-                                 {&exercises, "exergrid", "exerbutton", "locateb"}};
+    const SheetNames sheets[] = {{"Health", "Hbutton", "locate"},
+                                 {"indulge", "indbutton", "locatea"},
+                                 {"exergrid", "exerbutton", "locateb"}};
     WindowFixture fixture;
     fixture.writeStandardFiles();
     MainWindow& window = fixture.start();
@@ -97,14 +107,11 @@ void MarkingTest::armingBelongsToItsSheetAndSurvivesPageChanges() {
     QCOMPARE(grid->sheet().cell(1, 1), std::string(armed == pressed ? "Y" : " "));
     QCOMPARE(control<QLabel>(window, sheets[pressed].readOut)->text(),
              QStringLiteral("Column 2,Row 2"));
-    for (int sheet = 0; sheet < 3; ++sheet)
-        QCOMPARE(window.isArmed(*sheets[sheet].category), sheet == armed && armed != pressed);
 
-    // Back on the armed sheet's page, the next press marks there only if it is still armed.
-    pages->setCurrentIndex(armed + 1);
-    auto* armedGrid = control<SheetWidget>(window, sheets[armed].sheet);
-    pressCell(armedGrid, {2, 2});
-    QCOMPARE(armedGrid->sheet().cell(2, 2), std::string(armed != pressed ? "Y" : " "));
+    // Back on each sheet's page, the next press marks there only on the sheet still armed.
+    for (int sheet = 0; sheet < 3; ++sheet)
+        QCOMPARE(pressMarks(window, sheet + 1, sheets[sheet].sheet, {2, 2}),
+                 sheet == armed && armed != pressed);
 }
 
 void MarkingTest::armButtonLeavesTheKeyboardWithTheSheet() {
@@ -123,7 +130,7 @@ void MarkingTest::armButtonLeavesTheKeyboardWithTheSheet() {
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(grid->sheet().cell(7, 100), std::string("Y"));
     QCOMPARE(control<QLabel>(window, "locate")->text(), QStringLiteral("Column 8,Row 101"));
-    QVERIFY(window.isArmed(healthyFood));
+    QVERIFY(pressMarks(window, 1, "Health", {1, 1}));
 }
 
 namespace {
@@ -199,7 +206,7 @@ void MarkingTest::ctrlTabTurnsThePageFromAnyControl() {
     QVERIFY(focused);
     QVERIFY(control<QTabWidget>(window, "Tabber")->isAncestorOf(focused));
     const std::vector<std::string> before = allCells(window);
-    const bool armed = window.isArmed(healthyFood);
+    const bool armed = from == FocusedControl::Sheet || from == FocusedControl::SheetEditor;
     const int wanted = (startPage + (backwards ? 5 : 1)) % 6;
 
     if (backwards)
@@ -213,7 +220,7 @@ void MarkingTest::ctrlTabTurnsThePageFromAnyControl() {
                  .arg(wanted == 0 ? QStringLiteral("Main Screen")
                                   : control<QTabWidget>(window, "Tabber")->tabText(wanted)));
     QVERIFY(allCells(window) == before);
-    QCOMPARE(window.isArmed(healthyFood), armed);
+    QCOMPARE(pressMarks(window, 1, "Health", {4, 4}), armed);
 }
 
 // Alt starts an accelerator: from an armed sheet on a Sunday, Alt+C calculates the marks made
@@ -230,7 +237,6 @@ void MarkingTest::altNeverMarks() {
     pressCell(grid, {1, 1}); // one mark: 30 points
     grid->setFocus();
     QTest::mouseClick(control<ColorButton>(window, "Hbutton"), Qt::LeftButton);
-    QVERIFY(window.isArmed(healthyFood));
     const std::vector<std::string> marked = allCells(window);
 
     QTest::keyClick(grid, Qt::Key_Alt);
@@ -239,8 +245,9 @@ void MarkingTest::altNeverMarks() {
     QTest::keyClick(grid, Qt::Key_C, Qt::AltModifier);
 
     QCOMPARE(control<OutlinedLabel>(window, "Gcap")->text(), QStringLiteral("000030"));
-    QCOMPARE(window.weeklyTotals().totals().entries.back(), std::string("000030"));
+    QCOMPARE(weeklyTotalsShown(window).back(), QStringLiteral("000030"));
     QVERIFY(allCells(window) == marked);
+    QVERIFY(pressMarks(window, 1, "Health", {3, 3})); // still armed
 }
 
 QTEST_MAIN(MarkingTest)

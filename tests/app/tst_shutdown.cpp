@@ -1,4 +1,6 @@
+#include "ui/controls/color_button.h"
 #include "ui/line_editor.h"
+#include "ui/sheet/sheet_widget.h"
 #include "window_fixture.h"
 
 #include <QTabWidget>
@@ -11,31 +13,39 @@ class ShutdownTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void readOnlyFileEndsTheShutdown();
+    void readOnlyFilesCostOnlyThemselves();
     void editedItemListIsWrittenAsTyped();
     void pagesNeverOpenedWriteWhatOpenedPagesWrite();
+    void everyViewGoesBeforeTheWeek();
 };
 
-// A file with no write permission is refused (root included); the writes after it do not run,
-// so those files keep their content, and the refused file is left as it was.
-void ShutdownTest::readOnlyFileEndsTheShutdown() {
+// A file with no write permission is refused (root included) and left as it was; each refused
+// file has its own box, in the order written, and every other file is still written.
+void ShutdownTest::readOnlyFilesCostOnlyThemselves() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    fixture.start();
+    fixture.writeFile("mem1.txt", "Salmon\nCauliflower\n");
+    fixture.writeFile("mem3.txt", "Swimming\n");
+    MainWindow& window = fixture.start();
     QVERIFY(fixture.errors.empty());
-    QVERIFY(::chmod("mem2.txt", 0444) == 0);
-    const QStringList later = {"mem2.txt",  "mem3.txt",    "tot.cfg",
-                               "hfood.txt", "indsave.txt", "EXEsave.txt"};
-    std::map<QString, QByteArray> before;
-    for (const QString& name : later)
-        before[name] = fixture.readFile(name);
+    control<QTabWidget>(window, "Tabber")->setCurrentIndex(1);
+    QTest::mouseClick(control<ColorButton>(window, "Hbutton"), Qt::LeftButton);
+    auto* grid = control<SheetWidget>(window, "Health");
+    const QPoint cell = grid->cellRect({3, 2}).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    for (const char* refused : {"mem2.txt", "hfood.txt"})
+        QVERIFY(::chmod(refused, 0444) == 0);
+    const QByteArray refusedSheet = fixture.readFile("hfood.txt");
+    const QByteArray refusedList = fixture.readFile("mem2.txt");
 
     fixture.stop();
-    QCOMPARE(fixture.errors, std::vector<std::string>{"Cannot create file mem2.txt."});
-    QCOMPARE(fixture.readFile("mem1.txt"),
-             QByteArray("\r\nCauliflower\r\nRunner Beans\r\nSalmon\r\n"));
-    for (const auto& [name, bytes] : before)
-        QVERIFY2(fixture.readFile(name) == bytes, qPrintable(name));
+    QCOMPARE(fixture.errors, (std::vector<std::string>{"Cannot create file mem2.txt.",
+                                                       "Cannot create file Hfood.txt."}));
+    QCOMPARE(fixture.readFile("mem2.txt"), refusedList);
+    QCOMPARE(fixture.readFile("hfood.txt"), refusedSheet);
+    QCOMPARE(fixture.readFile("mem1.txt"), QByteArray("Cauliflower\r\nSalmon\r\n"));
+    QCOMPARE(fixture.readFile("mem3.txt"), QByteArray("Swimming\r\n"));
+    QCOMPARE(fixture.readFile("tot.cfg"), QByteArray("400\r\n"));
     struct stat status {};
     QVERIFY(::stat("mem2.txt", &status) == 0);
     QCOMPARE(status.st_mode & 0777, 0444u);
@@ -51,7 +61,7 @@ void ShutdownTest::editedItemListIsWrittenAsTyped() {
     fixture.stop();
     QCOMPARE(fixture.readFile("mem3.txt"), QByteArray("Yoga\r\nRowing\r\nCaf\xc3\xa9"));
     control<QTabWidget>(fixture.start(), "Tabber")->setCurrentIndex(4);
-    QCOMPARE(control<LineEditor>(*fixture.window, "Memexercise")->toPlainText(),
+    QCOMPARE(control<LineEditor>(fixture.window(), "Memexercise")->toPlainText(),
              QStringLiteral("Caf\u00e9\nRowing\nYoga\n"));
 }
 
@@ -84,6 +94,35 @@ void ShutdownTest::pagesNeverOpenedWriteWhatOpenedPagesWrite() {
     const auto neverOpened = startAndClose(false);
     QCOMPARE(neverOpened.size(), std::size_t{8});
     QCOMPARE(neverOpened, startAndClose(true));
+}
+
+// The week is destroyed after every view of it, whichever pages were opened: a view that
+// outlived what it shows would report it.
+namespace {
+
+QStringList lifetimeFaults;
+
+void noteLifetimeFaults(QtMsgType, const QMessageLogContext&, const QString& message) {
+    if (message.contains(QLatin1String("outlived")))
+        lifetimeFaults.push_back(message);
+}
+
+} // namespace
+
+void ShutdownTest::everyViewGoesBeforeTheWeek() {
+    lifetimeFaults.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(noteLifetimeFaults);
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    MainWindow& window = fixture.start();
+    auto* pages = control<QTabWidget>(window, "Tabber");
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        QTest::qWait(0);
+    }
+    fixture.stop();
+    qInstallMessageHandler(previous);
+    QCOMPARE(lifetimeFaults, QStringList());
 }
 
 QTEST_MAIN(ShutdownTest)

@@ -30,10 +30,7 @@ void put(Sheet& sheet, const Cells& cells) {
 }
 
 QStringList entries(const MainWindow& window) {
-    QStringList list;
-    for (const std::string& entry : window.weeklyTotals().totals().entries)
-        list << QString::fromStdString(entry);
-    return list;
+    return weeklyTotalsShown(window);
 }
 
 void click(QWidget* button) {
@@ -108,7 +105,7 @@ void WeekEndTest::calculateScoresTheWeek() {
     const QStringList expected =
         added ? QStringList{"000100", "000150", shown} : QStringList{"000100", "000150"};
     QCOMPARE(entries(window), expected);
-    QCOMPARE(window.weeklyTotals().totals().runningTotal, 400 + (added ? shown.toInt() : 0));
+    QCOMPARE(runningTotalShown(window).toInt(), 400 + (added ? shown.toInt() : 0));
     QVERIFY(!control<ColorButton>(window, "totalise")->isEnabled());
     QVERIFY(control<ColorButton>(window, "erase1")->isEnabled());
 
@@ -197,7 +194,7 @@ void WeekEndTest::deleteKeyRemovesTheSelectedWeek() {
     fixture.writeFile("cfig.vtz", list);
     fixture.writeFile("tot.cfg", total);
     MainWindow& window = fixture.start();
-    const std::vector<std::string> before = window.weeklyTotals().totals().entries;
+    const QStringList before = entries(window);
     if (selected >= 0)
         selectEntry(window, selected);
     QListView* keeper = control<QListView>(window, "keeper");
@@ -206,13 +203,13 @@ void WeekEndTest::deleteKeyRemovesTheSelectedWeek() {
     QCOMPARE(control<OutlinedLabel>(window, "runcap")->text(), runcap);
     QCOMPARE(QString::fromStdString(fixture.lastError()), error);
     if (error.isEmpty()) {
-        QCOMPARE(window.weeklyTotals().totals().entries.size(), before.size() - 1);
+        QCOMPARE(entries(window).size(), before.size() - 1);
         QVERIFY(keeper->selectionModel()->selectedIndexes().isEmpty());
         // Pressed again straight after: nothing is selected any more.
         QTest::keyClick(keeper, Qt::Key_Delete);
         QCOMPARE(fixture.lastError(), std::string("List index out of bounds (-1)"));
     } else {
-        QVERIFY(window.weeklyTotals().totals().entries == before);
+        QCOMPARE(entries(window), before);
     }
 }
 
@@ -222,7 +219,7 @@ void WeekEndTest::clearEmptiesListAndTotal() {
     MainWindow& window = fixture.start();
     for (int twice = 0; twice < 2; ++twice) {
         control<QAction>(window, "WeeklyListClear1")->trigger();
-        QVERIFY(window.weeklyTotals().totals().entries.empty());
+        QVERIFY(entries(window).isEmpty());
         QCOMPARE(control<OutlinedLabel>(window, "runcap")->text(), QStringLiteral("000000"));
     }
     QVERIFY(fixture.errors.empty());
@@ -285,8 +282,9 @@ void WeekEndTest::fullListEndsCalculateBeforeTheWeekIsAdded() {
 
     QCOMPARE(fixture.lastError(), std::string("Unable to insert a line."));
     QCOMPARE(control<OutlinedLabel>(window, "Gcap")->text(), QStringLiteral("000030"));
-    QCOMPARE(window.weeklyTotals().totals().entries.size(), maxWeeklyTotals);
-    QCOMPARE(window.weeklyTotals().totals().runningTotal, 400);
+    QCOMPARE(std::size_t(control<QListView>(window, "keeper")->model()->rowCount()),
+             maxWeeklyTotals);
+    QCOMPARE(runningTotalShown(window), QStringLiteral("000400"));
     QVERIFY(control<ColorButton>(window, "totalise")->isEnabled());
     QVERIFY(!control<ColorButton>(window, "erase1")->isEnabled());
 }

@@ -2,11 +2,14 @@
 
 #include "app/clock.h"
 #include "app/error_box.h"
-#include "app/main_window.h"
+#include "app/week_session.h"
+#include "ui/controls/outlined_label.h"
 #include "ui/pages/lazy_page.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -29,6 +32,18 @@ template <class Control> Control* control(const QObject& window, const char* des
     return found;
 }
 
+// The weekly totals list as the Configure page shows it, and the running total beside it.
+inline QStringList weeklyTotalsShown(const QObject& window) {
+    const QAbstractItemModel* model = control<QListView>(window, "keeper")->model();
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown.push_back(model->index(row, 0).data().toString());
+    return shown;
+}
+inline QString runningTotalShown(const QObject& window) {
+    return control<OutlinedLabel>(window, "runcap")->text();
+}
+
 // A fresh data folder as the current directory, an error box that records instead of waiting
 // for a click, and a clock set to a known day.
 class WindowFixture {
@@ -38,7 +53,7 @@ public:
         setErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
     }
     ~WindowFixture() {
-        window.reset();
+        session.reset();
         setErrorBoxHandler({});
         QDir::setCurrent(previous_);
     }
@@ -46,14 +61,16 @@ public:
     // 2026-12-16 is a Wednesday.
     MainWindow& start(QDate day = QDate(2026, 12, 16), bool show = true) {
         clock.set(QDateTime(day, QTime(16, 5, 7)));
-        window = std::make_unique<MainWindow>(clock);
+        session = std::make_unique<WeekSession>(clock);
         if (show) {
-            window->show();
+            session->window().show();
             QTest::qWait(0);
         }
-        return *window;
+        return session->window();
     }
-    void stop() { window.reset(); }
+    // The close, as the program ends: the session saves the week and goes.
+    void stop() { session.reset(); }
+    MainWindow& window() { return session->window(); }
 
     static void writeFile(const QString& name, const QByteArray& bytes) {
         QFile file(name);
@@ -83,7 +100,7 @@ public:
 
     FixedClock clock{QDateTime()};
     std::vector<std::string> errors;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<WeekSession> session;
 
 private:
     QTemporaryDir dir_;

@@ -2,6 +2,7 @@
 #include "record/sheet_rules.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -137,16 +138,34 @@ TEST(Sheet, CountsBelowOneBecomeOneWithoutTitles) {
     EXPECT_EQ(sheet.fixedCols(), 0);
 }
 
+// The cells a sheet raised its select-cell event for.
+class SelectedCells : public vimtally::SheetObserver {
+public:
+    explicit SelectedCells(Sheet& sheet) : sheet_(sheet) { sheet_.addObserver(this); }
+    ~SelectedCells() {
+        if (!outlived)
+            sheet_.removeObserver(this);
+    }
+
+    std::vector<CellPos> cells;
+    bool outlived = false;
+
+private:
+    void selectingCell(CellPos cell) override { cells.push_back(cell); }
+    void sheetDestroyed() override { outlived = true; }
+    Sheet& sheet_;
+};
+
 class CountChange : public ::testing::Test {
 protected:
     void SetUp() override {
-        sheet.setSelectCellHandler([this](CellPos cell) { selected.push_back(cell); });
         vimtally::parkSelection(sheet, vimtally::healthyFood);
         ASSERT_TRUE(sheet.isParked());
     }
 
     Sheet sheet{8, 101};
-    std::vector<CellPos> selected;
+    SelectedCells events{sheet};
+    std::vector<CellPos>& selected = events.cells;
 };
 
 TEST_F(CountChange, ParkedSheetMovesToTheLastCellOnce) {
@@ -176,8 +195,7 @@ TEST_F(CountChange, CurrentCellInsideStaysWithoutEvent) {
 
 TEST(Sheet, SelectionIsSetWithoutCheckOrEvent) {
     Sheet sheet(8, 101);
-    int raised = 0;
-    sheet.setSelectCellHandler([&](CellPos) { ++raised; });
+    const SelectedCells events(sheet);
     for (const auto& category :
          {vimtally::healthyFood, vimtally::indulgences, vimtally::exercises}) {
         vimtally::parkSelection(sheet, category);
@@ -187,7 +205,33 @@ TEST(Sheet, SelectionIsSetWithoutCheckOrEvent) {
     }
     sheet.setSelection({1, 1}, {200, 200});
     EXPECT_FALSE(sheet.isParked());
-    EXPECT_EQ(raised, 0);
+    EXPECT_TRUE(events.cells.empty());
+}
+
+TEST(Sheet, MovingTheCurrentCellRaisesSelectCellFirst) {
+    Sheet sheet(8, 101);
+    const SelectedCells events(sheet);
+    sheet.moveCurrent({3, 4});
+    sheet.moveCurrent({3, 4}); // already current: no event
+    sheet.moveCurrent({5, 6}, true);
+    EXPECT_EQ(events.cells, (std::vector<CellPos>{{3, 4}, {5, 6}}));
+    EXPECT_EQ(sheet.anchor(), (CellPos{3, 4}));
+    EXPECT_EQ(sheet.current(), (CellPos{5, 6}));
+}
+
+// A view that outlives the sheet it shows is a fault the view must hear of; a copy of a sheet is
+// watched by nobody.
+TEST(Sheet, ObserverLeftAtTheEndIsTold) {
+    auto sheet = std::make_unique<Sheet>(8, 101);
+    SelectedCells events(*sheet);
+    {
+        Sheet copy = *sheet;
+        copy.moveCurrent({2, 2});
+    }
+    EXPECT_FALSE(events.outlived);
+    EXPECT_TRUE(events.cells.empty());
+    sheet.reset();
+    EXPECT_TRUE(events.outlived);
 }
 
 } // namespace

@@ -4,11 +4,41 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 
 namespace {
 
 using vimtally::WeeklyTotals;
+using vimtally::WeeklyTotalsChange;
 using Entries = std::vector<std::string>;
+
+// What an observer of the totals heard, with what the totals held at that moment.
+class ChangeLog : public vimtally::WeeklyTotalsObserver {
+public:
+    explicit ChangeLog(WeeklyTotals& totals) : totals_(totals) { totals_.addObserver(this); }
+    ~ChangeLog() {
+        if (!outlived)
+            totals_.removeObserver(this);
+    }
+
+    std::vector<std::string> heard;
+    bool outlived = false;
+
+private:
+    void totalsAboutToChange(const WeeklyTotalsChange& change) override { note("before", change); }
+    void totalsChanged(const WeeklyTotalsChange& change) override { note("after", change); }
+    void totalsDestroyed() override { outlived = true; }
+    void note(const char* when, const WeeklyTotalsChange& change) {
+        static const char* const kinds[] = {"EntriesLoaded", "RunningTotalLoaded", "WeekAdded",
+                                            "WeekRemoved", "Cleared"};
+        heard.push_back(std::string(when) + " " + kinds[static_cast<int>(change.kind)] + " " +
+                        std::to_string(change.row) + ": " +
+                        std::to_string(totals_.entries().size()) + " entries, total " +
+                        std::to_string(totals_.runningTotal()));
+    }
+
+    WeeklyTotals& totals_;
+};
 
 struct RemoveCase {
     const char* name;
@@ -26,10 +56,9 @@ class RemoveWeekTotal : public ::testing::TestWithParam<RemoveCase> {};
 TEST_P(RemoveWeekTotal, SubtractsTheEntryValue) {
     const auto& c = GetParam();
     WeeklyTotals totals{{"000100", c.entry, "000300"}, c.total};
-    EXPECT_EQ(vimtally::totalAfterRemoving(totals, 1), c.totalAfter);
-    vimtally::removeWeekTotal(totals, 1);
-    EXPECT_EQ(totals.runningTotal, c.totalAfter);
-    EXPECT_EQ(totals.entries, (Entries{"000100", "000300"}));
+    totals.removeWeek(1);
+    EXPECT_EQ(totals.runningTotal(), c.totalAfter);
+    EXPECT_EQ(totals.entries(), (Entries{"000100", "000300"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemoveWeekTotal,
@@ -57,10 +86,11 @@ class RemoveWeekTotalFails : public ::testing::TestWithParam<FailCase> {};
 TEST_P(RemoveWeekTotalFails, ChangingNothing) {
     const auto& c = GetParam();
     WeeklyTotals totals{c.list, c.total};
-    EXPECT_EQ(errorOf([&] { vimtally::totalAfterRemoving(totals, c.index); }), c.message);
-    EXPECT_EQ(errorOf([&] { vimtally::removeWeekTotal(totals, c.index); }), c.message);
-    EXPECT_EQ(totals.entries, c.list);
-    EXPECT_EQ(totals.runningTotal, c.total);
+    ChangeLog log(totals);
+    EXPECT_EQ(errorOf([&] { totals.removeWeek(c.index); }), c.message);
+    EXPECT_EQ(totals.entries(), c.list);
+    EXPECT_EQ(totals.runningTotal(), c.total);
+    EXPECT_TRUE(log.heard.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,28 +111,61 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AddWeekTotal, AppendsAndRaisesTheTotal) {
     WeeklyTotals totals{{}, 50};
-    vimtally::addWeekTotal(totals, "000150", 150);
-    vimtally::addWeekTotal(totals, "000030", 30);
-    EXPECT_EQ(totals.entries, (Entries{"000150", "000030"}));
-    EXPECT_EQ(totals.runningTotal, 230);
+    totals.addWeek("000150", 150);
+    totals.addWeek("000030", 30);
+    EXPECT_EQ(totals.entries(), (Entries{"000150", "000030"}));
+    EXPECT_EQ(totals.runningTotal(), 230);
 }
 
 TEST(AddWeekTotal, OverflowChangesNothing) {
     WeeklyTotals totals{{"000100"}, std::numeric_limits<std::int32_t>::max() - 10};
-    EXPECT_THROW(vimtally::totalAfterAdding(totals, 150), vimtally::Error);
-    EXPECT_THROW(vimtally::addWeekTotal(totals, "000150", 150), vimtally::Error);
-    EXPECT_EQ(totals.entries, (Entries{"000100"}));
-    EXPECT_EQ(totals.runningTotal, std::numeric_limits<std::int32_t>::max() - 10);
+    ChangeLog log(totals);
+    EXPECT_EQ(errorOf([&] { totals.addWeek("000150", 150); }), "Integer overflow");
+    EXPECT_EQ(totals.entries(), (Entries{"000100"}));
+    EXPECT_EQ(totals.runningTotal(), std::numeric_limits<std::int32_t>::max() - 10);
+    EXPECT_TRUE(log.heard.empty());
 }
 
 TEST(WeeklyTotals, StartFromFilesThatDisagree) {
     // The list and the total come from separate files and are never reconciled.
-    WeeklyTotals totals{{"000100", "000200"}, 50};
-    vimtally::removeWeekTotal(totals, 1);
-    EXPECT_EQ(totals.runningTotal, -150);
-    vimtally::clearWeekTotals(totals);
-    EXPECT_TRUE(totals.entries.empty());
-    EXPECT_EQ(totals.runningTotal, 0);
+    WeeklyTotals totals;
+    totals.loadEntries({"000100", "000200"});
+    totals.loadRunningTotal(50);
+    totals.removeWeek(1);
+    EXPECT_EQ(totals.runningTotal(), -150);
+    totals.clear();
+    EXPECT_TRUE(totals.entries().empty());
+    EXPECT_EQ(totals.runningTotal(), 0);
+}
+
+// Observers hear each change twice, before and after, and see it made only in between.
+TEST(WeeklyTotals, ObserversHearEachChangeAroundIt) {
+    WeeklyTotals totals{{"000100"}, 100};
+    ChangeLog log(totals);
+    totals.addWeek("000020", 20);
+    totals.removeWeek(0);
+    totals.clear();
+    totals.loadEntries({"000005"});
+    totals.loadRunningTotal(5);
+    EXPECT_EQ(log.heard, (std::vector<std::string>{
+                             "before WeekAdded 1: 1 entries, total 100",
+                             "after WeekAdded 1: 2 entries, total 120",
+                             "before WeekRemoved 0: 2 entries, total 120",
+                             "after WeekRemoved 0: 1 entries, total 20",
+                             "before Cleared 0: 1 entries, total 20",
+                             "after Cleared 0: 0 entries, total 0",
+                             "before EntriesLoaded 0: 0 entries, total 0",
+                             "after EntriesLoaded 0: 1 entries, total 0",
+                             "before RunningTotalLoaded 0: 1 entries, total 0",
+                             "after RunningTotalLoaded 0: 1 entries, total 5",
+                         }));
+}
+
+TEST(WeeklyTotals, ObserverLeftAtTheEndIsTold) {
+    auto totals = std::make_unique<WeeklyTotals>();
+    ChangeLog log(*totals);
+    totals.reset();
+    EXPECT_TRUE(log.outlived);
 }
 
 } // namespace

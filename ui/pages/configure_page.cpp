@@ -1,6 +1,7 @@
 #include "ui/pages/configure_page.h"
 
-#include "record/sheet_rules.h"
+#include "record/score.h"
+#include "record/week.h"
 #include "ui/chart/weekly_totals_chart.h"
 #include "ui/controls/outlined_label.h"
 #include "ui/controls/rect_shape.h"
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
-#include <utility>
 
 namespace vimtally {
 
@@ -24,8 +24,9 @@ OutlinedLabel* totalLabel(QWidget* page, const char* name, const QString& text, 
                          design::yellow, 3);
 }
 
-LineEditor* itemEditor(QWidget* page, const char* name, int left) {
+LineEditor* itemEditor(QWidget* page, const char* name, int left, ItemList& items) {
     auto* editor = new LineEditor(page);
+    editor->setTextLines(items.textLines());
     editor->setObjectName(QLatin1String(name));
     editor->setGeometry(left, 8, 241, 569);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -41,8 +42,14 @@ void setBackground(QWidget* control, const QColor& colour) {
 
 } // namespace
 
-ConfigurePage::ConfigurePage(QWidget* parent) : LazyPage(parent) {
+ConfigurePage::ConfigurePage(Week& week, QWidget* parent)
+    : LazyPage(parent), week_(week), weeklyTotals_(new WeeklyTotalsModel(week.weeklyTotals, this)) {
     setObjectName(QStringLiteral("TabSheet4"));
+    weeklyTotals_->setRowHeight(30);
+    connect(weeklyTotals_, &WeeklyTotalsModel::runningTotalChanged, this,
+            &ConfigurePage::showRunningTotal);
+    connect(weeklyTotals_, &WeeklyTotalsModel::runningTotalLoaded, this,
+            &ConfigurePage::placeRunningTotal);
 }
 
 void ConfigurePage::build() {
@@ -52,17 +59,16 @@ void ConfigurePage::build() {
 
     runningTotalDisplay_ =
         totalLabel(this, "runcap", QStringLiteral("000000"), {970, 309, 167, 52});
-    runningTotalDisplay_->setText(runningTotalText_);
+    showRunningTotal(weeklyTotals_->runningTotal());
     runningTotalDisplay_->move(runningTotalLeft_, runningTotalDisplay_->y());
     runningCaption_ = totalLabel(this, "title2", QStringLiteral("Running"), {964, 189, 161, 52});
     totalCaption_ = totalLabel(this, "title3", QStringLiteral("  Total"), {968, 245, 161, 52});
 
     const char* editorNames[] = {"Memhealth", "Memindulge", "Memexercise"};
-    for (std::size_t i = 0; i < itemEditors_.size(); ++i) {
-        itemEditors_[i] = itemEditor(this, editorNames[i], 8 + 264 * static_cast<int>(i));
-        itemEditors_[i]->setTextLines(std::move(itemLines_[i]));
-        itemLines_[i] = {};
-    }
+    ItemList* lists[] = {&week_.healthItems, &week_.indulgeItems, &week_.exerciseItems};
+    for (std::size_t i = 0; i < itemEditors_.size(); ++i)
+        itemEditors_[i] =
+            itemEditor(this, editorNames[i], 8 + 264 * static_cast<int>(i), *lists[i]);
 
     weeklyTotalsList_ = new QListView(this);
     weeklyTotalsList_->setObjectName(QStringLiteral("keeper"));
@@ -94,10 +100,8 @@ void ConfigurePage::build() {
     weeklyTotalsChart_->setObjectName(QStringLiteral("weeklyTotalsChart"));
     weeklyTotalsChart_->setGeometry(936, 440, 218, 120);
 
-    if (weeklyTotals_) {
-        weeklyTotalsList_->setModel(weeklyTotals_);
-        weeklyTotalsChart_->setModel(weeklyTotals_);
-    }
+    weeklyTotalsList_->setModel(weeklyTotals_);
+    weeklyTotalsChart_->setModel(weeklyTotals_);
 
     QWidget::setTabOrder(itemEditors_[0], itemEditors_[1]);
     QWidget::setTabOrder(itemEditors_[1], itemEditors_[2]);
@@ -106,51 +110,24 @@ void ConfigurePage::build() {
         styleForStartup();
 }
 
-std::size_t ConfigurePage::indexOf(const Category& category) {
-    if (&category == &healthyFood)
-        return 0;
-    return &category == &indulgences ? 1 : 2;
+void ConfigurePage::storeItemLines() {
+    ItemList* lists[] = {&week_.healthItems, &week_.indulgeItems, &week_.exerciseItems};
+    for (std::size_t i = 0; i < itemEditors_.size(); ++i)
+        if (itemEditors_[i])
+            lists[i]->setLines(itemEditors_[i]->textLines());
 }
 
-void ConfigurePage::setItemLines(const Category& category, TextLines lines) {
-    const std::size_t i = indexOf(category);
-    if (itemEditors_[i])
-        itemEditors_[i]->setTextLines(std::move(lines));
-    else
-        itemLines_[i] = std::move(lines);
-}
-
-TextLines ConfigurePage::itemLines(const Category& category) const {
-    const std::size_t i = indexOf(category);
-    return itemEditors_[i] ? itemEditors_[i]->textLines() : itemLines_[i];
-}
-
-TextLines ConfigurePage::takeItemLines(const Category& category) {
-    const std::size_t i = indexOf(category);
-    if (itemEditors_[i])
-        return itemEditors_[i]->textLines();
-    return std::exchange(itemLines_[i], {});
-}
-
-void ConfigurePage::showRunningTotal(const QString& scoreText) {
-    runningTotalText_ = scoreText;
+void ConfigurePage::showRunningTotal(std::int32_t total) {
     if (runningTotalDisplay_)
-        runningTotalDisplay_->setText(scoreText);
+        runningTotalDisplay_->setText(QString::fromStdString(scoreText(total)));
 }
 
+// Placed once, when start-up reads the total: a running total of seven digits stands a little
+// further left.
 void ConfigurePage::placeRunningTotal(std::int32_t total) {
     runningTotalLeft_ = total < 1000000 ? 970 : 961;
     if (runningTotalDisplay_)
         runningTotalDisplay_->move(runningTotalLeft_, runningTotalDisplay_->y());
-}
-
-void ConfigurePage::setWeeklyTotalsModel(WeeklyTotalsModel* model) {
-    model->setRowHeight(30);
-    weeklyTotals_ = model;
-    if (weeklyTotalsList_) {
-        weeklyTotalsList_->setModel(model);
-        weeklyTotalsChart_->setModel(model);
-    }
 }
 
 int ConfigurePage::selectedWeek() const {
@@ -165,15 +142,18 @@ void ConfigurePage::clearWeekSelection() {
         weeklyTotalsList_->selectionModel()->clear();
 }
 
-void ConfigurePage::scrollToWeek(int row) {
-    weekToShow_ = row;
+void ConfigurePage::showLastWeek() {
+    const int count = weeklyTotals_->rowCount();
+    if (count == 0)
+        return;
+    weekToShow_ = count - 1;
     // A list not shown yet has no size to scroll in: it opens at that entry.
     if (weeklyTotalsList_ && weeklyTotalsList_->isVisible())
         showWeekAsked();
 }
 
 void ConfigurePage::showWeekAsked() {
-    weeklyTotalsList_->scrollTo(weeklyTotalsList_->model()->index(weekToShow_, 0),
+    weeklyTotalsList_->scrollTo(weeklyTotals_->index(weekToShow_, 0),
                                 QAbstractItemView::PositionAtTop);
     weekToShow_ = -1;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "record/text_lines.h"
 #include "ui/pages/lazy_page.h"
 
 #include <QString>
@@ -18,32 +17,23 @@ class OutlinedLabel;
 class RectShape;
 class WeeklyTotalsChart;
 class WeeklyTotalsModel;
-struct Category;
+struct Week;
 
-// The Configure page: the three item lists, the weekly totals list and the running total.
+// The Configure page: the week's three item lists, its weekly totals list and running total.
 class ConfigurePage : public LazyPage {
     Q_OBJECT
 
 public:
-    explicit ConfigurePage(QWidget* parent = nullptr);
+    explicit ConfigurePage(Week& week, QWidget* parent = nullptr);
 
-    // The item list of one category, as loaded or as the user edited it.
-    void setItemLines(const Category& category, TextLines lines);
-    TextLines itemLines(const Category& category) const;
-    // The lines themselves, leaving none behind (a long list is not copied), to be set again.
-    TextLines takeItemLines(const Category& category);
-
-    void showRunningTotal(const QString& scoreText);
-    // Placed once, at start-up: a running total of seven digits stands a little further left.
-    void placeRunningTotal(std::int32_t total);
-
-    void setWeeklyTotalsModel(WeeklyTotalsModel* model);
     int selectedWeek() const; // -1 when no entry is selected
     void clearWeekSelection();
-    // The entry becomes the topmost shown, as far as the list scrolls.
-    void scrollToWeek(int row);
+    // The newest entry becomes the topmost shown, as far as the list scrolls.
+    void showLastWeek();
 
     void applyStartupColours();
+    // Until the editors edit the week's lists themselves: their lines into the week.
+    void storeItemLines();
 
 signals:
     // A key pressed while the weekly totals list has the focus (Delete removes an entry).
@@ -57,15 +47,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static std::size_t indexOf(const Category& category);
     void styleForStartup();
     void showWeekAsked();
+    void showRunningTotal(std::int32_t total);
+    void placeRunningTotal(std::int32_t total);
 
-    // Kept until the controls exist, then theirs.
-    std::array<TextLines, 3> itemLines_;
-    QString runningTotalText_ = QStringLiteral("000000");
+    Week& week_;
+    WeeklyTotalsModel* weeklyTotals_;
+    // Where the running total stands, chosen when start-up reads it.
     int runningTotalLeft_ = 970;
-    WeeklyTotalsModel* weeklyTotals_ = nullptr;
     int weekToShow_ = -1;
     bool startupColours_ = false;
 

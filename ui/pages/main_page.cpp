@@ -1,5 +1,6 @@
 #include "ui/pages/main_page.h"
 
+#include "record/score.h"
 #include "ui/controls/bevel_frame.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/hot_label.h"
@@ -78,52 +79,37 @@ MainPage::MainPage(QWidget* parent) : QWidget(parent) {
     connect(deleteButton_, &ColorButton::clicked, this, &MainPage::deleteClicked);
 }
 
-QString MainPage::weekScoreText() const {
-    return scoreDisplay_->text();
-}
-
-void MainPage::showWeekScore(const QString& scoreText) {
-    scoreDisplay_->setText(scoreText);
-}
-
-bool MainPage::isCalculateEnabled() const {
-    return calculateButton_->isEnabled();
+void MainPage::showWeekScore(std::int32_t score) {
+    scoreDisplay_->setText(QString::fromStdString(scoreText(score)));
 }
 
 void MainPage::setCalculateEnabled(bool enabled) {
     calculateButton_->setEnabled(enabled);
 }
 
-bool MainPage::isDeleteEnabled() const {
-    return deleteButton_->isEnabled();
-}
-
 void MainPage::setDeleteEnabled(bool enabled) {
     deleteButton_->setEnabled(enabled);
 }
 
-void MainPage::applyStartupColours(const QColor& deleteFace) {
+void MainPage::applyStartupColours() {
     title_->setFontColor(design::lightColour);
     background_->setFillColor(design::lightColour);
     scoreFrame_->setColor(design::lightColour);
     calculateButton_->setFaceColor(design::lightColour);
-    deleteButton_->setFaceColor(deleteFace);
+    deleteButton_->setFaceColor(design::lightColour);
 }
 
 void MainPage::centreItems(int windowOuterWidth) {
     for (QWidget* item : std::initializer_list<QWidget*>{title_, scoreDisplay_, calculateButton_,
                                                          deleteButton_, scoreFrame_})
         centre(item, windowOuterWidth);
+    backBendPicture_->move(scoreFrame_->x() - backBendPicture_->width() - 20,
+                           backBendPicture_->y());
+    leapPicture_->move(scoreFrame_->x() + scoreFrame_->width() + 20, leapPicture_->y());
 }
 
 void MainPage::centreLink(int windowOuterWidth) {
     centre(makerLink_, windowOuterWidth);
-}
-
-void MainPage::placePictures() {
-    backBendPicture_->move(scoreFrame_->x() - backBendPicture_->width() - 20,
-                           backBendPicture_->y());
-    leapPicture_->move(scoreFrame_->x() + scoreFrame_->width() + 20, leapPicture_->y());
 }
 
 void MainPage::startCheckingLink() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 
 namespace vimtally {
 
@@ -23,23 +24,20 @@ class MainPage : public QWidget {
 public:
     explicit MainPage(QWidget* parent = nullptr);
 
-    QString weekScoreText() const;
-    void showWeekScore(const QString& scoreText);
+    // As its score text: six digits at least.
+    void showWeekScore(std::int32_t score);
 
-    bool isCalculateEnabled() const;
     void setCalculateEnabled(bool enabled);
-    bool isDeleteEnabled() const;
     void setDeleteEnabled(bool enabled);
 
-    // The start-up colours; Delete takes the sheets' cell colour of that moment.
-    void applyStartupColours(const QColor& deleteFace);
+    // The start-up colours; Delete takes the light colour the sheets' cells take then too.
+    void applyStartupColours();
     // Centres the title, the score, the two buttons and the frame on the line at half the
-    // window's outer width (frame included), each width halved on its own; nothing clamps an
-    // edge that falls off the page. The link is centred the same way, but only on resizing.
+    // window's outer width (frame included), each width halved on its own (nothing clamps an
+    // edge that falls off the page), and puts the pictures 20 px either side of the frame.
     void centreItems(int windowOuterWidth);
+    // The link is centred the same way, but only when the window is resized.
     void centreLink(int windowOuterWidth);
-    // The pictures stand 20 px either side of the frame.
-    void placePictures();
     // The link checks its address from now on, as it does once the window is built.
     void startCheckingLink();
 

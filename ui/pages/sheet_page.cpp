@@ -11,8 +11,8 @@
 
 namespace vimtally {
 
-SheetPage::SheetPage(Sheet& sheet, const Design& design, QWidget* parent)
-    : LazyPage(parent), sheet_(sheet), design_(design) {
+SheetPage::SheetPage(Sheet& sheet, const Category& category, const Design& design, QWidget* parent)
+    : LazyPage(parent), sheet_(sheet), marking_(sheet, category), design_(design) {
     setObjectName(QLatin1String(design.pageName));
 }
 
@@ -56,22 +56,17 @@ void SheetPage::build() {
     QWidget::setTabOrder(sheetView_, armButton_);
     QWidget::setTabOrder(armButton_, instructions_);
 
-    connect(armButton_, &ColorButton::clicked, this, &SheetPage::armClicked);
-    connect(sheetView_, &SheetWidget::clicked, this, &SheetPage::sheetClicked);
-    connect(sheetView_, &SheetWidget::mouseReleased, this, &SheetPage::sheetReleased);
+    connect(armButton_, &ColorButton::clicked, this, [this] { marking_.arm(); });
+    connect(sheetView_, &SheetWidget::clicked, this, &SheetPage::showReadOutAndPark);
+    connect(sheetView_, &SheetWidget::released, this, [this] { marking_.released(); });
     if (startupColours_)
         styleForStartup();
 }
 
-QColor SheetPage::cellColour() const {
-    if (sheetView_)
-        return sheetView_->cellColor();
-    return startupColours_ ? design::lightColour : design::white;
-}
-
-void SheetPage::showReadOut(const QString& text) {
-    ensureBuilt();
-    readOut_->setText(text);
+// The read-out names the cell just reached; parking then makes the next press on any day cell,
+// that one included, raise the select-cell event again.
+void SheetPage::showReadOutAndPark() {
+    readOut_->setText(QString::fromStdString(marking_.cellReached()));
     readOut_->adjustSize();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record/sheet_marking.h"
 #include "ui/pages/lazy_page.h"
 
 #include <QColor>
@@ -13,10 +14,11 @@ class ColorButton;
 class RectShape;
 class Sheet;
 class SheetWidget;
+struct Category;
 
 // One of the three sheet pages: the sheet, its arm button, the black panel with the instructions
-// and the read-out of the last cell chosen. The sheet's cells live in the window's record; the
-// page shows them and reports the user's input.
+// and the read-out of the last cell chosen. The sheet lives in the week; the page shows it and
+// marks the user's choices on it: the arm button arms, the press on a day cell marks it.
 class SheetPage : public LazyPage {
     Q_OBJECT
 
@@ -34,28 +36,22 @@ public:
         QColor titleColour; // of the title cells, as built
     };
 
-    SheetPage(Sheet& sheet, const Design& design, QWidget* parent = nullptr);
+    SheetPage(Sheet& sheet, const Category& category, const Design& design,
+              QWidget* parent = nullptr);
 
-    QColor cellColour() const;
-    void showReadOut(const QString& text);
     // The start-up colours and widths: light cells, title-coloured titles, the item column 300
     // px wide and the arm button as wide as the sheet.
     void applyStartupColours();
-
-signals:
-    void armClicked();
-    // A press or a key reached a cell (after its select-cell event).
-    void sheetClicked();
-    // Any mouse button let go over the sheet.
-    void sheetReleased();
 
 protected:
     void build() override;
 
 private:
     void styleForStartup();
+    void showReadOutAndPark();
 
     Sheet& sheet_;
+    SheetMarking marking_;
     Design design_;
     bool startupColours_ = false;
 

@@ -39,8 +39,8 @@ StatusStrip::StatusStrip(QWidget* window) : StatusBar(window) {
     pageHint_->setAttribute(Qt::WA_TranslucentBackground);
 }
 
-QString StatusStrip::dayName() const {
-    return dayName_->text();
+void StatusStrip::applyStartupColours() {
+    setColor(design::lightColour);
 }
 
 void StatusStrip::showDayName(const QString& day) {

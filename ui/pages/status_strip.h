@@ -18,7 +18,8 @@ public:
 
     static constexpr int height = 48;
 
-    QString dayName() const;
+    // The light colour of the start-up, as the sheets' cells take it.
+    void applyStartupColours();
     void showDayName(const QString& day);
     void showDate(const QString& date);
     void showTime(const QString& time);

@@ -19,14 +19,20 @@ SheetWidget::SheetWidget(Sheet& sheet, QWidget* parent)
     : QAbstractScrollArea(parent), sheet_(sheet), titleColor_(palette().color(QPalette::Button)) {
     setFocusPolicy(Qt::StrongFocus);
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    sheet_.setListener(this);
+    sheet_.addObserver(this);
     layout_.setShape(sheet_.colCount(), sheet_.rowCount(), sheet_.fixedCols(), sheet_.fixedRows());
     layout_.setViewSize(viewport()->size());
     updateScrollBars();
 }
 
 SheetWidget::~SheetWidget() {
-    sheet_.setListener(nullptr);
+    if (!sheetGone_)
+        sheet_.removeObserver(this);
+}
+
+void SheetWidget::sheetDestroyed() {
+    sheetGone_ = true;
+    qCritical("A sheet view outlived the sheet it shows");
 }
 
 void SheetWidget::setCellColor(const QColor& color) {
@@ -171,7 +177,6 @@ void SheetWidget::mousePressEvent(QMouseEvent* event) {
             moveTo(cell, true);
         emit clicked();
     }
-    emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
     event->accept();
 }
 
@@ -183,8 +188,6 @@ void SheetWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     hideEditor();
     setFocus(Qt::MouseFocusReason);
-    emit doubleClicked();
-    emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
     event->accept();
 }
 
@@ -195,7 +198,7 @@ void SheetWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void SheetWidget::mouseReleaseEvent(QMouseEvent* event) {
     placeEditor();
-    emit mouseReleased(event->button(), event->modifiers(), event->position().toPoint());
+    emit released();
     event->accept();
 }
 
@@ -244,9 +247,7 @@ bool SheetWidget::isDayCell(CellPos cell) const {
 }
 
 void SheetWidget::moveTo(CellPos cell, bool moveAnchor) {
-    if (cell != sheet_.current())
-        sheet_.raiseSelectCell(cell);
-    sheet_.setSelection(moveAnchor ? cell : sheet_.anchor(), cell);
+    sheet_.moveCurrent(cell, !moveAnchor);
     scrollToShow(cell);
     placeEditor();
 }

@@ -15,7 +15,7 @@ class InPlaceEditor;
 // A view of a sheet it does not own: draws the cells with the title row and column frozen, and
 // turns mouse and key input into the sheet's select-cell event and its own click, mouse and
 // double-click signals, in the order the marking protocol relies on.
-class SheetWidget : public QAbstractScrollArea, private SheetListener {
+class SheetWidget : public QAbstractScrollArea, private SheetObserver {
     Q_OBJECT
     Q_PROPERTY(QColor cellColor READ cellColor WRITE setCellColor)
     Q_PROPERTY(QColor titleColor READ titleColor WRITE setTitleColor)
@@ -54,10 +54,10 @@ public:
     QSize sizeHint() const override;
 
 signals:
+    // A press or a key reached a cell, after the sheet's select-cell event for it.
     void clicked();
-    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
-    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
-    void doubleClicked();
+    // A mouse button, any of them, was let go over the sheet.
+    void released();
 
 protected:
     bool event(QEvent* event) override;
@@ -77,6 +77,7 @@ private:
     void cellChanged(CellPos cell) override;
     void shapeChanged() override;
     void selectionChanged(CellPos oldAnchor, CellPos oldCurrent) override;
+    void sheetDestroyed() override;
 
     bool isDayCell(CellPos cell) const;
     // Raises select-cell when the cell is not the current one, then makes it current,
@@ -98,6 +99,7 @@ private:
     void announceCurrentCell();
 
     Sheet& sheet_;
+    bool sheetGone_ = false; // a fault: the sheet went before its view
     SheetLayout layout_;
     // Made on first use: a line edit lays its text out in the application's default font while
     // it is built, which would otherwise load a font no sheet shows.

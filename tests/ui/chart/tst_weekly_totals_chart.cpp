@@ -351,34 +351,33 @@ void TestWeeklyTotalsChart::hoverShowsTheToolTip() {
 
 void TestWeeklyTotalsChart::followsTheListsOperations() {
     // The window's own model, changed as Calculate, Delete and the popup menu do.
-    WeeklyTotalsModel model;
-    model.setEntries({"000100", "oops"});
-    model.setRunningTotal(100);
+    vimtally::WeeklyTotals totals{{"000100", "oops"}, 100};
+    WeeklyTotalsModel model(totals);
     WeeklyTotalsChart chart;
     chart.resize(chart.sizeHint());
     chart.setModel(&model);
     QSignalSpy changed(&chart, &WeeklyTotalsChart::barsChanged);
     QCOMPARE(chart.summaryText(), QStringLiteral("Last week, avg 000100"));
 
-    model.appendWeek("000300", 300);
+    totals.addWeek("000300", 300);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(chart.bars().back(), (ChartBar{2, 300}));
     QCOMPARE(chart.summaryText(), QStringLiteral("Last 2 weeks, avg 000200"));
     QCOMPARE(chart.barToolTip(1), QStringLiteral("Week 3 of 3: 000300"));
 
-    model.removeWeek(0);
+    totals.removeWeek(0);
     QCOMPARE(changed.count(), 2);
     QCOMPARE(chart.bars(), (std::vector<ChartBar>{{1, 300}}));
     QCOMPARE(chart.barToolTip(0), QStringLiteral("Week 2 of 2: 000300"));
 
-    model.clear();
+    totals.clear();
     QCOMPARE(changed.count(), 3);
     QVERIFY(chart.bars().empty());
     QCOMPARE(chart.summaryText(), QStringLiteral("No weeks yet"));
     QCOMPARE(description(chart), QStringLiteral("No weeks yet"));
 
     // A change that leaves the bars as they were repaints nothing.
-    model.clear();
+    totals.clear();
     QCOMPARE(changed.count(), 3);
 }
 

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using vimtally::WeeklyTotals;
 using vimtally::WeeklyTotalsModel;
 
 class TestWeeklyTotalsModel : public QObject {
@@ -12,10 +13,13 @@ class TestWeeklyTotalsModel : public QObject {
 
 private slots:
     void changesKeepTheModelContract();
-    void observersSeeTheRowBeforeItGoes();
+    void viewsSeeTheRowBeforeItGoes();
     void refusedChangesTellNobody_data();
     void refusedChangesTellNobody();
+    void valuesAsNumbers_data();
+    void valuesAsNumbers();
     void longEntriesShowTheirStart();
+    void aModelLeftWhenItsListGoesSaysSo();
 };
 
 namespace {
@@ -26,34 +30,45 @@ QString shown(const WeeklyTotalsModel& model, int row) {
 
 } // namespace
 
-// Appending, removing and clearing in the order the window does them, under Qt's own checker of
-// the model contract (which fails the test on any broken promise to a view).
+// Loading, appending, removing and clearing in the week's list, in the order the window does
+// them, under Qt's own checker of the model contract (which fails the test on any broken promise
+// to a view); the running total is announced with each change but the loading of the list.
 void TestWeeklyTotalsModel::changesKeepTheModelContract() {
-    WeeklyTotalsModel model;
+    WeeklyTotals totals;
+    WeeklyTotalsModel model(totals);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    model.setEntries({"000100", "000150"});
-    model.setRunningTotal(400);
+    QSignalSpy runningTotal(&model, &WeeklyTotalsModel::runningTotalChanged);
+    QSignalSpy loaded(&model, &WeeklyTotalsModel::runningTotalLoaded);
+    totals.loadEntries({"000100", "000150"});
+    QCOMPARE(model.rowCount(), 2);
+    totals.loadRunningTotal(400);
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(loaded.front().front().toInt(), 400);
 
-    model.appendWeek("000060", 60);
+    totals.addWeek("000060", 60);
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(shown(model, 2), QStringLiteral("000060"));
-    QCOMPARE(model.totals().runningTotal, 460);
 
-    model.removeWeek(1);
+    totals.removeWeek(1);
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(shown(model, 1), QStringLiteral("000060"));
-    QCOMPARE(model.totals().runningTotal, 310);
 
-    model.clear();
+    totals.clear();
     QCOMPARE(model.rowCount(), 0);
-    QCOMPARE(model.totals().runningTotal, 0);
-    model.appendWeek("000030", 30); // the first week of an empty list
+    totals.addWeek("000030", 30); // the first week of an empty list
     QCOMPARE(model.rowCount(), 1);
+
+    QList<int> totalsHeard;
+    for (const QList<QVariant>& signal : runningTotal)
+        totalsHeard.push_back(signal.front().toInt());
+    QCOMPARE(totalsHeard, (QList<int>{400, 460, 310, 0, 30}));
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(model.runningTotal(), 30);
 }
 
-void TestWeeklyTotalsModel::observersSeeTheRowBeforeItGoes() {
-    WeeklyTotalsModel model;
-    model.setEntries({"000100", "000200", "000300"});
+void TestWeeklyTotalsModel::viewsSeeTheRowBeforeItGoes() {
+    WeeklyTotals totals{{"000100", "000200", "000300"}, 600};
+    WeeklyTotalsModel model(totals);
     QString going;
     int countBefore = -1;
     connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
@@ -68,10 +83,10 @@ void TestWeeklyTotalsModel::observersSeeTheRowBeforeItGoes() {
         QCOMPARE(shown(model, first), QStringLiteral("000050"));
     });
 
-    model.removeWeek(1);
+    totals.removeWeek(1);
     QCOMPARE(going, QStringLiteral("000200"));
     QCOMPARE(countBefore, 3);
-    model.appendWeek("000050", 50);
+    totals.addWeek("000050", 50);
     QCOMPARE(countAfterInsert, 3);
 }
 
@@ -90,33 +105,61 @@ void TestWeeklyTotalsModel::refusedChangesTellNobody() {
     QFETCH(int, remove);
     QFETCH(qint32, total);
     QFETCH(QString, message);
-    WeeklyTotalsModel model;
-    model.setEntries({"000100", "000150", "week"});
-    model.setRunningTotal(total);
+    WeeklyTotals totals{{"000100", "000150", "week"}, total};
+    WeeklyTotalsModel model(totals);
     QSignalSpy aboutToInsert(&model, &QAbstractItemModel::rowsAboutToBeInserted);
     QSignalSpy aboutToRemove(&model, &QAbstractItemModel::rowsAboutToBeRemoved);
+    QSignalSpy runningTotal(&model, &WeeklyTotalsModel::runningTotalChanged);
 
     QString thrown;
     try {
         if (remove == -2)
-            model.appendWeek("000060", 60);
+            totals.addWeek("000060", 60);
         else
-            model.removeWeek(remove);
+            totals.removeWeek(remove);
     } catch (const vimtally::Error& error) {
         thrown = QString::fromStdString(error.what());
     }
     QCOMPARE(thrown, message);
     QCOMPARE(aboutToInsert.size(), 0);
     QCOMPARE(aboutToRemove.size(), 0);
+    QCOMPARE(runningTotal.size(), 0);
     QCOMPARE(model.rowCount(), 3);
-    QCOMPARE(model.totals().runningTotal, total);
+    QCOMPARE(model.runningTotal(), total);
+}
+
+// The chart reads the entries as numbers, by the program's integer reading.
+void TestWeeklyTotalsModel::valuesAsNumbers_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("score") << "000450" << QVariant(450);
+    QTest::newRow("negative") << "-000020" << QVariant(-20);
+    QTest::newRow("hex") << "$10" << QVariant(16);
+    QTest::newRow("word") << "week" << QVariant();
+    QTest::newRow("trailing space") << "42 " << QVariant();
+    QTest::newRow("empty") << "" << QVariant();
+}
+
+void TestWeeklyTotalsModel::valuesAsNumbers() {
+    QFETCH(QString, entry);
+    QFETCH(QVariant, value);
+    WeeklyTotals totals{{entry.toStdString()}, 0};
+    const WeeklyTotalsModel model(totals);
+    QCOMPARE(model.data(model.index(0), WeeklyTotalsModel::ValueRole), value);
 }
 
 void TestWeeklyTotalsModel::longEntriesShowTheirStart() {
-    WeeklyTotalsModel model;
-    model.setEntries({std::string(5000, '7')});
+    WeeklyTotals totals{{std::string(5000, '7')}, 0};
+    const WeeklyTotalsModel model(totals);
     QCOMPARE(shown(model, 0), QString(4095, QLatin1Char('7')));
-    QCOMPARE(model.totals().entries.front().size(), std::size_t{5000});
+    QCOMPARE(totals.entries().front().size(), std::size_t{5000});
+}
+
+void TestWeeklyTotalsModel::aModelLeftWhenItsListGoesSaysSo() {
+    auto totals = std::make_unique<WeeklyTotals>();
+    const WeeklyTotalsModel model(*totals);
+    QTest::ignoreMessage(QtCriticalMsg, "The weekly totals model outlived the weekly totals");
+    totals.reset();
 }
 
 QTEST_MAIN(TestWeeklyTotalsModel)

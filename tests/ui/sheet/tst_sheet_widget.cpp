@@ -1,5 +1,6 @@
 #include "cell_pos_printing.h"
 #include "record/sheet.h"
+#include "record/sheet_marking.h"
 #include "record/sheet_rules.h"
 #include "ui/sheet/sheet_widget.h"
 
@@ -17,29 +18,29 @@ namespace {
 const QColor lightColour(219, 226, 166);
 const QColor titleColour(207, 200, 124);
 
-QString buttonName(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::LeftButton:
-        return QStringLiteral("left");
-    case Qt::RightButton:
-        return QStringLiteral("right");
-    default:
-        return QStringLiteral("other");
+// Logs the select-cell events of a sheet, before the marking hears of them.
+class SelectLog : public SheetObserver {
+public:
+    SelectLog(Sheet& sheet, QStringList& log) : sheet_(sheet), log_(log) {
+        sheet_.addObserver(this);
     }
-}
+    ~SelectLog() { sheet_.removeObserver(this); }
 
-// A parked healthy-food sheet in a window with one more control after it, wired as the main
-// window wires it: the select-cell handler marks while armed, a click shows the read-out and
-// parks, a release disarms. `log` records the events in the order they come.
+private:
+    void selectingCell(CellPos cell) override {
+        log_ << QStringLiteral("select %1,%2").arg(cell.col).arg(cell.row);
+    }
+    Sheet& sheet_;
+    QStringList& log_;
+};
+
+// A parked healthy-food sheet in a window with one more control after it, marked by the real
+// marking as its page wires it: a click shows the read-out and parks, a release disarms. `log`
+// records the events in the order they come.
 struct Harness {
     explicit Harness(int rows = 101) {
         sheet.setRowCount(rows);
         parkSelection(sheet, healthyFood);
-        sheet.setSelectCellHandler([this](CellPos cell) {
-            log << QStringLiteral("select %1,%2").arg(cell.col).arg(cell.row);
-            if (armed)
-                sheet.setCell(cell.col, cell.row, std::string(mark));
-        });
 
         widget = new SheetWidget(sheet, &window);
         next = new QLineEdit(&window);
@@ -57,20 +58,12 @@ struct Harness {
 
         QObject::connect(widget, &SheetWidget::clicked, widget, [this] {
             log << QStringLiteral("click");
-            readOut = readOutText(sheet.current());
-            parkSelection(sheet, healthyFood);
+            readOut = marking.cellReached();
         });
-        QObject::connect(widget, &SheetWidget::mousePressed, widget,
-                         [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
-                             log << QStringLiteral("down ") + buttonName(button);
-                         });
-        QObject::connect(widget, &SheetWidget::mouseReleased, widget,
-                         [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint) {
-                             log << QStringLiteral("up ") + buttonName(button);
-                             armed = false;
-                         });
-        QObject::connect(widget, &SheetWidget::doubleClicked, widget,
-                         [this] { log << QStringLiteral("double"); });
+        QObject::connect(widget, &SheetWidget::released, widget, [this] {
+            log << QStringLiteral("up");
+            marking.released();
+        });
     }
 
     [[nodiscard]] bool show() {
@@ -113,13 +106,14 @@ struct Harness {
         return !rect.isEmpty() && viewport()->rect().contains(rect);
     }
 
+    QStringList log;
     Sheet sheet;
+    SelectLog selectLog{sheet, log};
+    SheetMarking marking{sheet, healthyFood};
     QWidget window;
     SheetWidget* widget = nullptr;
     QLineEdit* next = nullptr;
-    bool armed = false;
     std::string readOut = "before";
-    QStringList log;
 };
 
 const CellPos tueOfRow5{2, 5};
@@ -157,13 +151,13 @@ private slots:
 void TestSheetWidget::armedPressMarksAndReleaseDisarms() {
     Harness h;
     QVERIFY(h.show());
-    h.armed = true;
+    h.marking.arm();
 
     h.press(tueOfRow5);
     QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
     QCOMPARE(h.readOut, "Column 3,Row 6");
     QVERIFY(h.sheet.isParked());
-    QVERIFY(h.armed);
+    QVERIFY(h.marking.isArmed());
     QVERIFY(h.widget->isEditorVisible());
     QCOMPARE(h.widget->editor()->geometry(), h.widget->cellRect(tueOfRow5));
     QCOMPARE(h.widget->editor()->text(), QStringLiteral("Y"));
@@ -171,10 +165,10 @@ void TestSheetWidget::armedPressMarksAndReleaseDisarms() {
     QCOMPARE(QApplication::focusWidget(), h.widget->editor());
 
     h.release(tueOfRow5);
-    QVERIFY(!h.armed);
+    QVERIFY(!h.marking.isArmed());
     QVERIFY(!h.widget->isEditorVisible());
     QCOMPARE(QApplication::focusWidget(), h.widget);
-    QCOMPARE(h.log, QStringList({"select 2,5", "click", "down left", "up left"}));
+    QCOMPARE(h.log, QStringList({"select 2,5", "click", "up"}));
 
     h.click({3, 5});
     QCOMPARE(h.text({3, 5}), QString());
@@ -191,49 +185,42 @@ void TestSheetWidget::disarmedPressShowsReadOutAndParks() {
     QCOMPARE(h.cells(), before);
     QCOMPARE(h.readOut, "Column 2,Row 3");
     QVERIFY(h.sheet.isParked());
-    QCOMPARE(h.log, QStringList({"select 1,2", "click", "down left", "up left"}));
+    QCOMPARE(h.log, QStringList({"select 1,2", "click", "up"}));
 }
 
 void TestSheetWidget::samePressedCellMarksAgainAfterRearming() {
     Harness h;
     QVERIFY(h.show());
-    h.armed = true;
+    h.marking.arm();
     h.click(tueOfRow5);
     QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
     h.sheet.setCell(tueOfRow5.col, tueOfRow5.row, "");
 
-    h.armed = true;
+    h.marking.arm();
     h.log.clear();
     h.click(tueOfRow5);
-    QCOMPARE(h.log, QStringList({"select 2,5", "click", "down left", "up left"}));
+    QCOMPARE(h.log, QStringList({"select 2,5", "click", "up"}));
     QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
-    QVERIFY(!h.armed);
+    QVERIFY(!h.marking.isArmed());
 }
 
 void TestSheetWidget::pressesThatMarkNothing_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("where");
     QTest::addColumn<int>("button");
-    QTest::addColumn<QStringList>("expectedLog");
 
-    const QStringList leftPress{"down left", "up left"};
-    QTest::newRow("day title") << 101 << "title row" << int(Qt::LeftButton) << leftPress;
-    QTest::newRow("item name") << 101 << "title column" << int(Qt::LeftButton) << leftPress;
-    QTest::newRow("right of the last column")
-        << 101 << "right of the sheet" << int(Qt::LeftButton) << leftPress;
-    QTest::newRow("below the last row")
-        << 10 << "below the sheet" << int(Qt::LeftButton) << leftPress;
-    QTest::newRow("right press on a day cell")
-        << 101 << "day cell" << int(Qt::RightButton) << QStringList({"down right", "up right"});
-    QTest::newRow("middle press on a day cell")
-        << 101 << "day cell" << int(Qt::MiddleButton) << QStringList({"down other", "up other"});
+    QTest::newRow("day title") << 101 << "title row" << int(Qt::LeftButton);
+    QTest::newRow("item name") << 101 << "title column" << int(Qt::LeftButton);
+    QTest::newRow("right of the last column") << 101 << "right of the sheet" << int(Qt::LeftButton);
+    QTest::newRow("below the last row") << 10 << "below the sheet" << int(Qt::LeftButton);
+    QTest::newRow("right press on a day cell") << 101 << "day cell" << int(Qt::RightButton);
+    QTest::newRow("middle press on a day cell") << 101 << "day cell" << int(Qt::MiddleButton);
 }
 
 void TestSheetWidget::pressesThatMarkNothing() {
     QFETCH(int, rows);
     QFETCH(QString, where);
     QFETCH(int, button);
-    QFETCH(QStringList, expectedLog);
 
     Harness h(rows);
     QVERIFY(h.show());
@@ -250,17 +237,18 @@ void TestSheetWidget::pressesThatMarkNothing() {
         point = h.widget->cellRect({3, rows - 1}).bottomLeft() + QPoint(5, 8);
     QVERIFY(h.viewport()->rect().contains(point));
 
-    h.armed = true;
+    h.marking.arm();
     const auto before = h.cells();
     const auto mouseButton = static_cast<Qt::MouseButton>(button);
     QTest::mousePress(h.viewport(), mouseButton, {}, point);
     QCOMPARE(QApplication::focusWidget(), h.widget);
     QTest::mouseRelease(h.viewport(), mouseButton, {}, point);
 
-    QCOMPARE(h.log, expectedLog);
+    // Only the release, which disarms.
+    QCOMPARE(h.log, QStringList({"up"}));
     QCOMPARE(h.cells(), before);
     QCOMPARE(h.readOut, "before");
-    QVERIFY(!h.armed);
+    QVERIFY(!h.marking.isArmed());
     QVERIFY(h.sheet.isParked());
     QVERIFY(!h.widget->isEditorVisible());
 }
@@ -268,21 +256,20 @@ void TestSheetWidget::pressesThatMarkNothing() {
 void TestSheetWidget::doubleClickMarksOnce() {
     Harness h;
     QVERIFY(h.show());
-    h.armed = true;
+    h.marking.arm();
 
     const QPoint point = h.viewport()->mapTo(&h.window, h.centre(tueOfRow5));
     QTest::mouseDClick(h.window.windowHandle(), Qt::LeftButton, {}, point);
     QCOMPARE(countMarks(h.sheet), 1);
     QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
-    QVERIFY(!h.armed);
-    QCOMPARE(h.log, QStringList({"select 2,5", "click", "down left", "up left", "double",
-                                 "down left", "up left"}));
+    QVERIFY(!h.marking.isArmed());
+    QCOMPARE(h.log, QStringList({"select 2,5", "click", "up", "up"}));
 }
 
 void TestSheetWidget::dragMarksOnlyThePressedCell() {
     Harness h;
     QVERIFY(h.show());
-    h.armed = true;
+    h.marking.arm();
 
     h.press(tueOfRow5);
     QTest::mouseMove(h.viewport(), h.centre({4, 6}));
@@ -292,7 +279,7 @@ void TestSheetWidget::dragMarksOnlyThePressedCell() {
     QCOMPARE(countMarks(h.sheet), 1);
     QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
     QCOMPARE(h.readOut, "Column 3,Row 6");
-    QCOMPARE(h.log, QStringList({"select 2,5", "click", "down left", "up left"}));
+    QCOMPARE(h.log, QStringList({"select 2,5", "click", "up"}));
 }
 
 void TestSheetWidget::pressOnPartlyShownRowScrollsItIntoView() {
@@ -351,7 +338,7 @@ void TestSheetWidget::keyFromParked() {
 
     Harness h;
     QVERIFY(h.show());
-    h.armed = true;
+    h.marking.arm();
     QStringList expectedLog;
     if (modifiers != Qt::NoModifier) {
         // Holding the modifier down only begins a combination: nothing moves yet, and the
@@ -383,7 +370,7 @@ void TestSheetWidget::keyFromParked() {
     QCOMPARE(h.log, expectedLog);
     QCOMPARE(h.text(reached), QStringLiteral("Y"));
     QCOMPARE(h.readOut, readOutText(reached));
-    QVERIFY(h.armed);
+    QVERIFY(h.marking.isArmed());
     QVERIFY(h.sheet.isParked());
     QVERIFY(h.whollyInView(reached));
     QVERIFY(h.widget->isEditorVisible());
@@ -421,11 +408,11 @@ void TestSheetWidget::characterKeyTypesNowhere() {
     QVERIFY(!h.widget->isEditorVisible());
     QCOMPARE(QApplication::focusWidget(), h.widget);
 
-    h.armed = true;
+    h.marking.arm();
     QTest::keyClick(h.window.windowHandle(), static_cast<Qt::Key>(key));
     QCOMPARE(h.text(lastCell), QStringLiteral("Y"));
     QCOMPARE(countMarks(h.sheet), 1);
-    QVERIFY(h.armed);
+    QVERIFY(h.marking.isArmed());
 }
 
 void TestSheetWidget::typingWhileHeldWritesTheCell() {
@@ -482,14 +469,14 @@ void TestSheetWidget::pressOnVisibleEditorGoesToTheEditor() {
     QVERIFY(h.show());
     QTest::keyClick(h.widget, Qt::Key_Escape);
     QVERIFY(h.widget->isEditorVisible());
-    h.armed = true;
+    h.marking.arm();
     h.log.clear();
     const auto before = h.cells();
 
     const QPoint onEditor = h.viewport()->mapTo(&h.window, h.centre(lastCell));
     QTest::mouseClick(h.window.windowHandle(), Qt::LeftButton, {}, onEditor);
     QVERIFY(h.log.isEmpty());
-    QVERIFY(h.armed);
+    QVERIFY(h.marking.isArmed());
     QCOMPARE(h.cells(), before);
     QVERIFY(h.widget->isEditorVisible());
     QCOMPARE(QApplication::focusWidget(), h.widget->editor());
@@ -509,16 +496,16 @@ void TestSheetWidget::rowCountChangeUnparksOntoLastCell() {
     QCOMPARE(h.widget->verticalScrollBar()->maximum(), rangeBefore + 1);
 
     h.widget->verticalScrollBar()->setValue(h.widget->verticalScrollBar()->maximum());
-    h.armed = true;
+    h.marking.arm();
     h.log.clear();
     h.click(lastCell);
-    QCOMPARE(h.log, QStringList({"click", "down left", "up left"}));
+    QCOMPARE(h.log, QStringList({"click", "up"}));
     QCOMPARE(h.text(lastCell), QString());
     QCOMPARE(h.readOut, "Column 8,Row 101");
     QVERIFY(h.sheet.isParked());
-    QVERIFY(!h.armed);
+    QVERIFY(!h.marking.isArmed());
 
-    h.armed = true;
+    h.marking.arm();
     h.click(lastCell);
     QCOMPARE(h.text(lastCell), QStringLiteral("Y"));
 }
@@ -539,7 +526,7 @@ void TestSheetWidget::wheelScrollsWithoutMoving() {
     QVERIFY(h.show());
     QTest::keyClick(h.widget, Qt::Key_Escape);
     QVERIFY(h.widget->isEditorVisible());
-    h.armed = true;
+    h.marking.arm();
     h.log.clear();
     const int topBefore = h.widget->topRow();
 
@@ -551,7 +538,7 @@ void TestSheetWidget::wheelScrollsWithoutMoving() {
     QVERIFY(h.widget->topRow() < topBefore);
     QVERIFY(h.log.isEmpty());
     QVERIFY(h.sheet.isParked());
-    QVERIFY(h.armed);
+    QVERIFY(h.marking.isArmed());
     QCOMPARE(countMarks(h.sheet), 0);
     QVERIFY(!h.widget->isEditorVisible());
     QCOMPARE(QApplication::focusWidget(), h.widget);

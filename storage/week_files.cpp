@@ -1,0 +1,164 @@
+#include "storage/week_files.h"
+
+#include "record/error.h"
+#include "record/integer_text.h"
+#include "record/sheet_rules.h"
+#include "record/week.h"
+#include "storage/backup_folder.h"
+#include "storage/file_io.h"
+#include "storage/grid_file.h"
+
+namespace vimtally {
+
+namespace {
+
+using ReadInto = FileOrigin (*)(Week& week, std::string_view name);
+using WriteFrom = void (*)(const Week& week, std::string_view name,
+                           const std::optional<FileOrigin>& readFrom);
+
+template <Sheet Week::*sheet> FileOrigin readSheet(Week& week, std::string_view name) {
+    return loadGrid(week.*sheet, name);
+}
+
+template <Sheet Week::*sheet>
+void writeSheet(const Week& week, std::string_view name,
+                const std::optional<FileOrigin>& readFrom) {
+    saveGrid(week.*sheet, name, readFrom);
+}
+
+template <ItemList Week::*items> FileOrigin readItems(Week& week, std::string_view name) {
+    DataFileLines file = readDataLines(name);
+    (week.*items).setLines(std::move(file.text));
+    return std::move(file.origin);
+}
+
+template <ItemList Week::*items>
+void writeItems(const Week& week, std::string_view name,
+                const std::optional<FileOrigin>& readFrom) {
+    writeEditorFile(name, (week.*items).textLines(), readFrom);
+}
+
+// The total is the file's first line; an empty file counts as an empty first line.
+FileOrigin readRunningTotal(Week& week, std::string_view name) {
+    DataFileLines file = readDataLines(name);
+    const std::vector<std::string>& lines = file.text.lines;
+    week.weeklyTotals.loadRunningTotal(readInteger(lines.empty() ? "" : lines.front()));
+    week.runningTotalFile = std::move(file.text);
+    return std::move(file.origin);
+}
+
+// The first line becomes the total; the other lines go back as they were read.
+void writeRunningTotal(const Week& week, std::string_view name,
+                       const std::optional<FileOrigin>& readFrom) {
+    TextLines lines = week.runningTotalFile;
+    std::string total = plainDecimal(week.weeklyTotals.runningTotal());
+    if (lines.lines.empty())
+        lines.lines.push_back(std::move(total));
+    else
+        lines.lines.front() = std::move(total);
+    writeEditorFile(name, lines, readFrom);
+}
+
+FileOrigin readWeeklyTotals(Week& week, std::string_view name) {
+    DataFileLines file = readDataLines(name);
+    week.weeklyTotals.loadEntries(std::move(file.text.lines));
+    return std::move(file.origin);
+}
+
+void writeWeeklyTotals(const Week& week, std::string_view name,
+                       const std::optional<FileOrigin>& readFrom) {
+    writeListFile(name, week.weeklyTotals.entries(), readFrom);
+}
+
+// How each file is read into the week and written from it, at its file's place.
+struct FileFormat {
+    DataFile file;
+    ReadInto read;
+    WriteFrom write;
+};
+
+constexpr std::array<FileFormat, dataFiles.size()> formats{{
+    {DataFile::IndulgeSheet, readSheet<&Week::indulgeSheet>, writeSheet<&Week::indulgeSheet>},
+    {DataFile::HealthSheet, readSheet<&Week::healthSheet>, writeSheet<&Week::healthSheet>},
+    {DataFile::ExerciseSheet, readSheet<&Week::exerciseSheet>, writeSheet<&Week::exerciseSheet>},
+    {DataFile::ExerciseItems, readItems<&Week::exerciseItems>, writeItems<&Week::exerciseItems>},
+    {DataFile::RunningTotal, readRunningTotal, writeRunningTotal},
+    {DataFile::HealthItems, readItems<&Week::healthItems>, writeItems<&Week::healthItems>},
+    {DataFile::IndulgeItems, readItems<&Week::indulgeItems>, writeItems<&Week::indulgeItems>},
+    {DataFile::WeeklyTotals, readWeeklyTotals, writeWeeklyTotals},
+}};
+
+constexpr bool formatsInTableOrder() {
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        if (formats[i].file != dataFiles[i].file)
+            return false;
+    return true;
+}
+static_assert(formatsInTableOrder());
+
+constexpr const FileFormat& formatOf(DataFile file) {
+    return formats[static_cast<std::size_t>(file)];
+}
+
+// The order matters to users' files: the lists are written before the sheets.
+constexpr std::array<DataFile, dataFiles.size()> writeOrder{
+    DataFile::WeeklyTotals, DataFile::HealthItems, DataFile::IndulgeItems, DataFile::ExerciseItems,
+    DataFile::RunningTotal, DataFile::HealthSheet, DataFile::IndulgeSheet, DataFile::ExerciseSheet};
+
+} // namespace
+
+void WeekFiles::load(const SortLines& sortItems) {
+    read(DataFile::IndulgeSheet);
+    read(DataFile::HealthSheet);
+    read(DataFile::ExerciseSheet);
+    read(DataFile::ExerciseItems);
+    read(DataFile::RunningTotal);
+    titleSheetWithItems(week_, exercises, sortItems);
+    read(DataFile::HealthItems);
+    titleSheetWithItems(week_, healthyFood, sortItems);
+    read(DataFile::IndulgeItems);
+    titleSheetWithItems(week_, indulgences, sortItems);
+    read(DataFile::WeeklyTotals);
+}
+
+void WeekFiles::read(DataFile file) {
+    origins_[static_cast<std::size_t>(file)] = formatOf(file).read(week_, namesOf(file).nameRead);
+}
+
+bool WeekFiles::mayWrite(DataFile file) const {
+    return origins_[static_cast<std::size_t>(file)] || !dataFileExists(namesOf(file).nameWritten);
+}
+
+SaveOutcome WeekFiles::save(std::chrono::local_seconds now) const {
+    SaveOutcome outcome;
+    outcome.backupProblems = backUpDataFiles(now).problems;
+    for (DataFile file : writeOrder) {
+        try {
+            write(file, now, outcome);
+        } catch (const Error& failure) {
+            outcome.failures.emplace_back(failure.what());
+            outcome.allSaved = false;
+        }
+    }
+    return outcome;
+}
+
+void WeekFiles::write(DataFile file, std::chrono::local_seconds now, SaveOutcome& outcome) const {
+    if (!mayWrite(file))
+        return;
+    const std::string_view name = namesOf(file).nameWritten;
+    const std::optional<FileOrigin>& origin = origins_[static_cast<std::size_t>(file)];
+    if (origin) {
+        if (std::optional<OutsideChange> change = checkOutsideChange(*origin, name, now)) {
+            outcome.outsideChanges.push_back(*change);
+            // Another program's version that could not be kept is not written over.
+            if (change->change != FileChange::Gone && change->keptAs.empty()) {
+                outcome.allSaved = false;
+                return;
+            }
+        }
+    }
+    formatOf(file).write(week_, name, origin);
+}
+
+} // namespace vimtally

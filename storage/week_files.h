@@ -1,0 +1,59 @@
+#pragma once
+
+#include "record/week_rules.h"
+#include "storage/data_files.h"
+#include "storage/file_origin.h"
+#include "storage/outside_change.h"
+
+#include <array>
+#include <bitset>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vimtally {
+
+struct Week;
+
+// What a close did, for the user to be told.
+struct SaveOutcome {
+    // Files another program changed while the program ran, in the order written.
+    std::vector<OutsideChange> outsideChanges;
+    // One message for each file that could not be written, in the order written.
+    std::vector<std::string> failures;
+    // What the day's backup could not do; none of it stops the save.
+    std::vector<std::string> backupProblems;
+    // Whether every file that was to be written was written.
+    bool allSaved = true;
+};
+
+// The week's eight data files in the current directory: start-up reads them into the week, the
+// close writes the week back, each to the very file start-up read.
+class WeekFiles {
+public:
+    explicit WeekFiles(Week& week) : week_(week) {}
+
+    // Reads the files in the start-up order, each item list sorted into its sheet's row titles
+    // right after it is read. The first file that cannot be read throws and ends the reading:
+    // it and the files after it stay unread, and the close leaves them as they are.
+    void load(const SortLines& sortItems);
+
+    // Keeps the day's backup, then writes the week in the shut-down order: every file that was
+    // read (or does not exist yet), one that cannot be written not stopping the others. A file
+    // another program changed meanwhile has its version kept in the backup folder first, and is
+    // not written over when that cannot be done.
+    SaveOutcome save(std::chrono::local_seconds now) const;
+
+private:
+    void read(DataFile file);
+    void write(DataFile file, std::chrono::local_seconds now, SaveOutcome& outcome) const;
+    // A file that exists but was not read is never written over with what was never loaded.
+    bool mayWrite(DataFile file) const;
+
+    Week& week_;
+    // What start-up read of each file: where it came from and what it held.
+    std::array<std::optional<FileOrigin>, dataFiles.size()> origins_;
+};
+
+} // namespace vimtally

@@ -1,0 +1,156 @@
+#include "error_of.h"
+#include "record/sheet_rules.h"
+#include "record/week.h"
+#include "storage/week_files.h"
+#include "temp_dir.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using namespace std::chrono;
+using vimtally::Week;
+using vimtally::WeekFiles;
+using Files = std::map<std::string, std::string>;
+using Lines = std::vector<std::string>;
+
+const local_seconds sunday = local_days{2026y / December / 20} + 18h;
+
+Lines sorted(Lines lines) {
+    std::stable_sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// A week as a user's folder holds it after some use: LF line breaks, lists typed unsorted.
+const Files stored{
+    {"hfood.txt", "3\n8\n,MON,TUE,WED,THU,FRI,SAT,SUN\nOats,Y,,,,,,\n,,,,,,,\n"},
+    {"indsave.txt", "2\n8\n,MON,TUE,WED,THU,FRI,SAT,SUN\nCake,,,,,,,Y\n"},
+    {"EXEsave.txt", "2\n8\n,MON,TUE,WED,THU,FRI,SAT,SUN\nRun,,,,,,,\n"},
+    {"mem1.txt", "Pears\nApples\n"},
+    {"mem2.txt", "Cake"},
+    {"mem3.txt", "\nRun\n"},
+    {"tot.cfg", "400\nkept as it was\n"},
+    {"cfig.vtz", "000100\n000300\n"},
+};
+
+class WeekFilesTest : public TempDirTest {
+protected:
+    void writeFiles(const Files& files) {
+        for (const auto& [name, bytes] : files)
+            writeFile(name, bytes);
+    }
+    Files filesIn() {
+        Files files;
+        for (const std::string& name : entries())
+            if (std::filesystem::is_regular_file(name))
+                files[name] = readFile(name);
+        return files;
+    }
+
+    Week week;
+    WeekFiles files{week};
+};
+
+TEST_F(WeekFilesTest, AWholeWeekComesBackAsTheCloseLeavesIt) {
+    writeFiles(stored);
+    files.load(sorted);
+    EXPECT_EQ(week.healthItems.textLines(), (vimtally::TextLines{{"Apples", "Pears"}, true}));
+    EXPECT_EQ(week.healthSheet.cell(0, 1), "Pears");
+    EXPECT_EQ(week.healthSheet.cell(1, 1), "Y");
+    EXPECT_EQ(week.indulgeSheet.cell(0, 0), "Cake");
+    EXPECT_EQ(week.weeklyTotals.entries(), (Lines{"000100", "000300"}));
+    EXPECT_EQ(week.weeklyTotals.runningTotal(), 400);
+
+    week.exerciseSheet.setCell(3, 1, "Y");
+    week.weeklyTotals.addWeek("000050", 50);
+    const vimtally::SaveOutcome outcome = files.save(sunday);
+    EXPECT_TRUE(outcome.allSaved);
+    EXPECT_TRUE(outcome.failures.empty());
+    EXPECT_TRUE(outcome.outsideChanges.empty());
+    EXPECT_TRUE(outcome.backupProblems.empty());
+
+    // An empty field comes back as a quoted space, one after the last comma as no cell at all
+    // (an empty one); the titles are the sorted items, line 0 in the corner.
+    const Files expected{
+        {"hfood.txt", "3\r\n8\r\nApples,MON,TUE,WED,THU,FRI,SAT,SUN\r\n"
+                      R"(Pears,Y," "," "," "," "," ",)"
+                      "\r\n"
+                      R"(," "," "," "," "," "," ",)"
+                      "\r\n"},
+        {"indsave.txt", "2\r\n8\r\nCake,MON,TUE,WED,THU,FRI,SAT,SUN\r\n"
+                        R"(," "," "," "," "," "," ",Y)"
+                        "\r\n"},
+        {"EXEsave.txt", "2\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n"
+                        R"(Run," "," ",Y," "," "," ",)"
+                        "\r\n"},
+        {"mem1.txt", "Apples\r\nPears\r\n"},
+        {"mem2.txt", "Cake\r\n"},
+        {"mem3.txt", "\r\nRun\r\n"},
+        {"tot.cfg", "450\r\nkept as it was\r\n"},
+        {"cfig.vtz", "000100\r\n000300\r\n000050\r\n"},
+    };
+    Files written = filesIn();
+    EXPECT_EQ(written, expected);
+    // The day's first close kept the week as it was before.
+    for (const auto& [name, bytes] : stored)
+        EXPECT_EQ(readFile("vimtally-backups/2026-12-20/" + name), bytes) << name;
+}
+
+// A file that cannot be read ends the start-up; the close then writes what was read and what
+// does not exist yet, and never the files left unread.
+TEST_F(WeekFilesTest, AStartUpThatStopsLeavesTheUnreadFilesAlone) {
+    Files damaged = stored;
+    damaged["mem3.txt"] = std::string("\0", 1) + "but more than 32 MiB is not needed here";
+    damaged["EXEsave.txt"] = "many\n8\n";
+    damaged.erase("indsave.txt");
+    damaged.erase("cfig.vtz");
+    writeFiles(damaged);
+    EXPECT_EQ(errorOf([&] { files.load(sorted); }), "Cannot open file indsave.txt");
+    EXPECT_TRUE(files.save(sunday).allSaved);
+    Files after = filesIn();
+    for (const char* unread :
+         {"hfood.txt", "EXEsave.txt", "mem1.txt", "mem2.txt", "mem3.txt", "tot.cfg"})
+        EXPECT_EQ(after[unread], damaged[unread]) << unread;
+    EXPECT_EQ(after["indsave.txt"].substr(0, 8), "100\r\n8\r\n");
+    EXPECT_EQ(after["cfig.vtz"], "");
+
+    Week second;
+    WeekFiles again(second);
+    writeFile("indsave.txt", stored.at("indsave.txt"));
+    EXPECT_EQ(errorOf([&] { again.load(sorted); }), "'many' is not a valid integer value");
+}
+
+// A file that cannot be written does not cost the others: each is tried in the close's order.
+TEST_F(WeekFilesTest, EveryFileThatCanBeWrittenIsWritten) {
+    writeFiles(stored);
+    files.load(sorted);
+    week.healthSheet.setCell(2, 1, "Y");
+    for (const char* refused : {"cfig.vtz", "mem2.txt"})
+        ASSERT_EQ(::chmod(refused, 0444), 0);
+    const vimtally::SaveOutcome outcome = files.save(sunday);
+    EXPECT_FALSE(outcome.allSaved);
+    EXPECT_EQ(outcome.failures,
+              (Lines{"Cannot create file cfig.vtz", "Cannot create file mem2.txt"}));
+    const Files after = filesIn();
+    EXPECT_EQ(after.at("cfig.vtz"), stored.at("cfig.vtz"));
+    EXPECT_EQ(after.at("mem2.txt"), stored.at("mem2.txt"));
+    EXPECT_EQ(after.at("mem1.txt"), "Apples\r\nPears\r\n");
+    EXPECT_EQ(after.at("hfood.txt").substr(0, 52),
+              "3\r\n8\r\nApples,MON,TUE,WED,THU,FRI,SAT,SUN\r\nPears,Y,Y,");
+}
+
+TEST_F(WeekFilesTest, AFileChangedMeanwhileIsKeptBeforeItIsWritten) {
+    writeFiles(stored);
+    files.load(sorted);
+    writeFile("mem2.txt", "Chocolate\n");
+    const vimtally::SaveOutcome outcome = files.save(sunday);
+    ASSERT_EQ(outcome.outsideChanges.size(), 1u);
+    EXPECT_EQ(outcome.outsideChanges[0].fileName, "mem2.txt");
+    EXPECT_EQ(readFile(outcome.outsideChanges[0].keptAs), "Chocolate\n");
+    EXPECT_EQ(readFile("mem2.txt"), "Cake\r\n");
+    EXPECT_TRUE(outcome.allSaved);
+}
+
+} // namespace
