@@ -1,6 +1,7 @@
 """A full disk, or a failed fsync or rename, at every write of the shut-down: each data file
-keeps its old content or gets its new one whole, no temporary file is left, and the next start
-reads them all without a message."""
+keeps its old content or gets its new one whole, a file that fails costs no other file its
+save, each failure has its message and the exit status says the week was not saved whole, no
+temporary file is left, and the next start reads them all without a message."""
 
 import os
 import subprocess
@@ -64,12 +65,17 @@ def tiny_tmpfs_sweep(check, prog, old, new):
 
             outcome = h.run(prog, folder)
             files = h.check_old_or_new(check, trial, folder, old, new)
-            want = ["new"] * fails_at + ["old"] * (len(h.WRITE_ORDER) - fails_at)
-            check.expect(states(files, old, new) == want, "%s: files %s, expected %s" % (
-                trial, states(files, old, new), want))
-            message = [b"Stream write error."] if fails_at < len(h.WRITE_ORDER) else []
-            check.expect(outcome.messages == message,
-                         "%s: messages %s" % (trial, outcome.messages))
+            got = states(files, old, new)
+            # The files before the first that no longer fits are new; that one is old. Those after
+            # it are each written when they fit in what it left free.
+            want = ["new"] * fails_at + ["old"] * (fails_at < len(got))
+            check.expect(got[:fails_at + 1] == want, "%s: files %s, expected %s first" % (
+                trial, got, want))
+            failed = [n for n, state in zip(h.WRITE_ORDER, got) if state == "old"]
+            check.expect(outcome.messages == [b"Stream write error."] * len(failed),
+                         "%s: messages %s for %s" % (trial, outcome.messages, failed))
+            check.expect(outcome.status == (1 if failed else 0),
+                         "%s: exit status %d" % (trial, outcome.status))
             os.unlink(filler)
             h.expect_recovery(check, prog, trial, folder, new)
     finally:
@@ -80,11 +86,10 @@ def tiny_tmpfs_sweep(check, prog, old, new):
 
 
 def expected_after(call, old, new):
-    """What an injected failure at this call leaves: the files written before it new, its own
-    file new only when the rename was done, the rest old; and the message shown."""
-    k = h.WRITE_ORDER.index(call.file)
-    done = k + 1 if call.step == "dirsync" else k
-    files = {n: (new if i < done else old)[n] for i, n in enumerate(h.WRITE_ORDER)}
+    """What an injected failure at this call leaves: every other file new, its own file new
+    only when the rename was done; and the message shown."""
+    renamed = call.step == "dirsync"
+    files = {n: (new if n != call.file or renamed else old)[n] for n in h.WRITE_ORDER}
     message = (b"Cannot create file %s." % call.file.encode() if call.step == "rename"
                else b"Stream write error.")
     return files, message
@@ -106,6 +111,7 @@ def strace_sweep(check, prog, old, new, reference_calls, injection, steps):
                      "%s: files %s" % (trial, states(files, old, new)))
         check.expect(outcome.messages == [message],
                      "%s: messages %s" % (trial, outcome.messages))
+        check.expect(outcome.status == 1, "%s: exit status %d" % (trial, outcome.status))
         h.expect_recovery(check, prog, trial, folder, new)
         return True
 

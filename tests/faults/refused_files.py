@@ -1,5 +1,6 @@
 """A data file the system refuses to replace (immutable) or one without write bits: the shut-down
-says "Cannot create file <name>." and that file and every file after it keep their content."""
+says "Cannot create file <name>.", that file keeps its content, every other file is written, and
+the exit status says the week was not saved whole."""
 
 import os
 import subprocess
@@ -33,7 +34,7 @@ def main(check, prog):
     for way, refuse, possible in ways:
         if not possible(check):
             continue
-        for k, name in enumerate(h.WRITE_ORDER):
+        for name in h.WRITE_ORDER:
             trial = "%s on %s" % (way, name)
             folder = h.fresh_folder()
             h.write_files(folder, old)
@@ -49,14 +50,14 @@ def main(check, prog):
             finally:
                 refuse(target, False)
             tried += 1
-            check.expect(outcome.status == 0, "%s: exit status %d" % (trial, outcome.status))
+            check.expect(outcome.status == 1, "%s: exit status %d" % (trial, outcome.status))
             check.expect(outcome.messages == [b"Cannot create file %s." % name.encode()],
                          "%s: messages %s" % (trial, outcome.messages))
             files = h.check_old_or_new(check, trial, folder, old, new)
-            for i, other in enumerate(h.WRITE_ORDER):
-                want = new if i < k else old
-                check.expect(files.get(other) == want[other],
-                             "%s: %s should be %s" % (trial, other, "new" if i < k else "old"))
+            for other in h.WRITE_ORDER:
+                want = old if other == name else new
+                check.expect(files.get(other) == want[other], "%s: %s should be %s" % (
+                    trial, other, "old" if other == name else "new"))
             after = os.stat(target)
             check.expect(after.st_ino == before.st_ino, "%s: the file was replaced" % trial)
             h.remove_folder(folder)
