@@ -132,11 +132,11 @@ void readFullDataSet() {
     loadGrid(indulge, "indsave.txt");
     loadGrid(health, "hfood.txt");
     loadGrid(exercise, "EXEsave.txt");
-    const TextLines exerciseItems = readTextLines("mem3.txt");
-    const TextLines runningTotal = readTextLines("tot.cfg");
-    const TextLines healthItems = readTextLines("mem1.txt");
-    const TextLines indulgeItems = readTextLines("mem2.txt");
-    const TextLines totals = readTextLines("cfig.vtz");
+    const TextLines exerciseItems = readDataLines("mem3.txt").text;
+    const TextLines runningTotal = readDataLines("tot.cfg").text;
+    const TextLines healthItems = readDataLines("mem1.txt").text;
+    const TextLines indulgeItems = readDataLines("mem2.txt").text;
+    const TextLines totals = readDataLines("cfig.vtz").text;
     if (totals.lines.size() != weeklyTotalCount || healthItems.lines.size() != itemsPerList + 1 ||
         health.rowCount() != 101)
         throw std::runtime_error("the data set did not read back whole");

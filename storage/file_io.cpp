@@ -101,14 +101,6 @@ DataFileLines readDataLines(std::string_view name) {
     return {splitLines(file.bytes), std::move(file.origin)};
 }
 
-std::string readFileBytes(std::string_view name) {
-    return readDataFile(name).bytes;
-}
-
-TextLines readTextLines(std::string_view name) {
-    return readDataLines(name).text;
-}
-
 bool dataFileExists(std::string_view name) {
     return findFileName(name).has_value();
 }

@@ -28,8 +28,6 @@ struct DataFileLines {
 // (over 1048576)".
 DataFileBytes readDataFile(std::string_view name);
 DataFileLines readDataLines(std::string_view name);
-std::string readFileBytes(std::string_view name);
-TextLines readTextLines(std::string_view name);
 
 bool dataFileExists(std::string_view name);
 

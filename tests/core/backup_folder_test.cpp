@@ -143,7 +143,7 @@ TEST_F(Backups, NoBackupWhereItWouldLeaveTheSaveNoRoom) {
     EXPECT_EQ(outcome.problems,
               std::vector<std::string>{"Too little free space to keep a backup today"});
     vimtally::replaceFileContents("mem1.txt", week + week);
-    EXPECT_EQ(vimtally::readFileBytes("mem1.txt").size(), 2 * week.size());
+    EXPECT_EQ(vimtally::readDataFile("mem1.txt").bytes.size(), 2 * week.size());
     ASSERT_EQ(::chdir(".."), 0);
 }
 

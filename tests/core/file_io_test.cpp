@@ -24,19 +24,19 @@ protected:
 
 TEST_F(FileIo, ReadsTheLinesOfAFile) {
     writeFile("mem1.txt", "Oats\nbread\r\n\r\nlast");
-    const vimtally::TextLines text = vimtally::readTextLines("mem1.txt");
+    const vimtally::TextLines text = vimtally::readDataLines("mem1.txt").text;
     EXPECT_EQ(text.lines, (std::vector<std::string>{"Oats", "bread", "", "last"}));
     EXPECT_FALSE(text.endsWithBreak);
 }
 
 TEST_F(FileIo, ReadsAnEmptyFileAsNoLines) {
     writeFile("cfig.vtz", "");
-    EXPECT_EQ(vimtally::readTextLines("cfig.vtz"), vimtally::TextLines{});
+    EXPECT_EQ(vimtally::readDataLines("cfig.vtz").text, vimtally::TextLines{});
 }
 
 TEST_F(FileIo, ADirectoryCannotBeOpened) {
     ASSERT_TRUE(std::filesystem::create_directory("mem2.txt"));
-    EXPECT_EQ(errorOf([] { vimtally::readFileBytes("mem2.txt"); }), "Cannot open file mem2.txt");
+    EXPECT_EQ(errorOf([] { vimtally::readDataFile("mem2.txt").bytes; }), "Cannot open file mem2.txt");
 }
 
 TEST_F(FileIo, ReplacesByRenamingACompleteNewFile) {
@@ -257,7 +257,7 @@ TEST_F(FileIo, AnythingButARegularFileIsRefusedAndLeftAlone) {
         if (child == 0) {
             ::alarm(10);
             const bool refused =
-                errorOf([&] { vimtally::readTextLines(name); }) == "Cannot open file " + name &&
+                errorOf([&] { vimtally::readDataLines(name).text; }) == "Cannot open file " + name &&
                 errorOf([&] { vimtally::replaceFileContents(name, "x"); }) ==
                     "Cannot create file " + name;
             ::_exit(refused ? 0 : 1);
@@ -278,16 +278,16 @@ TEST_F(FileIo, FilesPastTheBoundsFailAtOnceAndAreLeftUntouched) {
     // Sparse: the size alone refuses it, before anything is read.
     writeFile("mem1.txt", "");
     ASSERT_EQ(::truncate("mem1.txt", maxDataFileBytes + 1), 0);
-    EXPECT_EQ(errorOf([] { vimtally::readTextLines("mem1.txt"); }),
+    EXPECT_EQ(errorOf([] { vimtally::readDataLines("mem1.txt").text; }),
               "File mem1.txt is too large (over 32 MiB)");
     ASSERT_EQ(::truncate("mem1.txt", maxDataFileBytes), 0);
-    EXPECT_EQ(vimtally::readFileBytes("mem1.txt").size(), maxDataFileBytes);
+    EXPECT_EQ(vimtally::readDataFile("mem1.txt").bytes.size(), maxDataFileBytes);
 
     writeFile("mem2.txt", std::string(maxDataFileLines + 1, '\n'));
-    EXPECT_EQ(errorOf([] { vimtally::readTextLines("MEM2.TXT"); }),
+    EXPECT_EQ(errorOf([] { vimtally::readDataLines("MEM2.TXT").text; }),
               "File MEM2.TXT has too many lines (over 1048576)");
     writeFile("mem2.txt", std::string(maxDataFileLines - 1, '\n') + "last");
-    EXPECT_EQ(vimtally::readTextLines("mem2.txt").lines.size(), maxDataFileLines);
+    EXPECT_EQ(vimtally::readDataLines("mem2.txt").text.lines.size(), maxDataFileLines);
 }
 
 } // namespace

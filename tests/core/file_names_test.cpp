@@ -13,8 +13,8 @@ using Names = std::set<std::string>;
 TEST_F(FileNames, ReadFindsTheFileWhateverItsCase) {
     writeFile("Hfood.txt", "101\r\n");
     EXPECT_EQ(vimtally::findFileName("hfood.txt"), "Hfood.txt");
-    EXPECT_EQ(vimtally::readFileBytes("hfood.txt"), "101\r\n");
-    EXPECT_EQ(vimtally::readFileBytes("HFOOD.TXT"), "101\r\n");
+    EXPECT_EQ(vimtally::readDataFile("hfood.txt").bytes, "101\r\n");
+    EXPECT_EQ(vimtally::readDataFile("HFOOD.TXT").bytes, "101\r\n");
     EXPECT_TRUE(vimtally::dataFileExists("hFoOd.TxT"));
 }
 
@@ -46,11 +46,11 @@ TEST_F(FileNames, WriteOverwritesTheFileUnderItsOwnName) {
 TEST_F(FileNames, WriteCreatesUnderTheNameGiven) {
     vimtally::replaceFileContents("Hfood.txt", "new");
     EXPECT_EQ(entries(), Names{"Hfood.txt"});
-    EXPECT_EQ(vimtally::readFileBytes("hfood.txt"), "new");
+    EXPECT_EQ(vimtally::readDataFile("hfood.txt").bytes, "new");
 }
 
 TEST_F(FileNames, MissingFileCannotBeOpenedUnderTheNameAsked) {
-    EXPECT_EQ(errorOf([] { vimtally::readFileBytes("hfood.txt"); }), "Cannot open file hfood.txt");
+    EXPECT_EQ(errorOf([] { vimtally::readDataFile("hfood.txt").bytes; }), "Cannot open file hfood.txt");
     EXPECT_FALSE(vimtally::dataFileExists("hfood.txt"));
 }
 
