@@ -1,9 +1,11 @@
 #include "app/clock.h"
+#include "app/command_line.h"
 #include "app/error_box.h"
 #include "app/huge_page_heap.h"
 #include "app/lost_display.h"
 #include "app/quit_after_first_frame.h"
 #include "app/quit_signals.h"
+#include "app/running_copy.h"
 #include "app/week_session.h"
 #include "app/window_style.h"
 #include "record/messages.h"
@@ -14,8 +16,11 @@
 #include <QApplication>
 #include <QIcon>
 #include <csignal>
+#include <optional>
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered = vimtally::answerCommandLine(argc, argv))
+        return *answered;
     vimtally::restartWithHugePageHeapIfLarge(argv);
     // A file-size limit then fails the write (and the old file stays) instead of killing us.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -42,9 +47,15 @@ int main(int argc, char** argv) {
     // One copy a data folder: a second would write back the week the first had read.
     const vimtally::FolderLock folderLock = vimtally::FolderLock::tryAcquire(".");
     if (folderLock.busy()) {
+        // Started again, as from the menu once more: the running copy comes forward instead.
+        if (vimtally::askRunningCopyToRaise(vimtally::launchToken()))
+            return 0;
         vimtally::showErrorBox(vimtally::messages::alreadyOpenInFolder);
         return 1;
     }
+    std::optional<vimtally::RaiseOnRequest> raiseOnRequest;
+    if (folderLock.state() == vimtally::FolderLock::State::Held)
+        raiseOnRequest.emplace();
 
     const vimtally::Clock clock;
     vimtally::WeekSession session(clock); // builds the window and runs the start-up
@@ -54,6 +65,8 @@ int main(int argc, char** argv) {
     if (vimtally::QuitAfterFirstFrame::requested())
         new vimtally::QuitAfterFirstFrame(&window);
     window.show();
+    if (raiseOnRequest)
+        raiseOnRequest->setWindow(&window);
     const int status = QApplication::exec();
     // The close comes next; a signal during it only closes a message box.
     quitOnSignals.setWindow(nullptr);

@@ -3,7 +3,7 @@
 # apt is only asked when a package is missing.
 set -euo pipefail
 
-build=(g++ cmake ninja-build pkg-config qt6-base-dev libicu-dev librsvg2-bin)
+build=(g++ cmake ninja-build pkg-config qt6-base-dev libicu-dev libxcb1-dev librsvg2-bin)
 fonts=(fonts-liberation2 fonts-inter fonts-dejavu-core fonts-dejavu-extra fontconfig)
 run=(xvfb xauth xdotool imagemagick)
 test=(python3 libgtest-dev clang libclang-rt-14-dev strace e2fsprogs util-linux mount time acl attr

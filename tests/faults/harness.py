@@ -216,10 +216,10 @@ class Started:
     strace: a list of strace options to run the program under. measure_rss: take the peak
     resident size from /usr/bin/time, which starts the program from a small process (a fork of
     this script would count the script's own size). user: (uid, gid) to run it as, with no
-    other groups (root only)."""
+    other groups (root only). args: the program's command line."""
 
     def __init__(self, prog, folder, *, strace=None, timeout=60.0, env_extra=None,
-                 log_path=None, measure_rss=False, user=None):
+                 log_path=None, measure_rss=False, user=None, args=()):
         self.folder = folder
         self.own_log = log_path is None
         if self.own_log:
@@ -239,7 +239,7 @@ class Started:
             # On an X server libxkbcommon strndup()s atom names that are not NUL-terminated,
             # which is sound, but strict string checks read such a string to its end.
             env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":strict_string_checks=0"
-        command = [prog]
+        command = [prog, *args]
         if strace is not None:
             command = ["strace", "-f", "-qq"] + strace + ["--", prog]
         self.rss_path = None

@@ -1,0 +1,98 @@
+#include "app/running_copy.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <future>
+
+using namespace vimtally;
+
+// The running copy's side of a second start, with the second start's request made from another
+// thread of the same process (it waits for the answer, which the event loop here gives).
+class RunningCopyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(runtime_.isValid() && folder_.isValid());
+        QVERIFY(QFile::setPermissions(runtime_.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit());
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        qunsetenv("DESKTOP_STARTUP_ID");
+        QDir::setCurrent(folder_.path());
+    }
+
+    void aRequestBringsTheWindowForwardWithTheLaunchToken();
+    void requestsWaitForTheWindow();
+    void noCopyNoAnswer();
+    void launchTokenTakesPlainTextOnly();
+
+private:
+    static std::future<bool> askFromAnotherThread(const QByteArray& token) {
+        return std::async(std::launch::async, [token] { return askRunningCopyToRaise(token); });
+    }
+    // The event loop runs meanwhile, so the running copy's side answers.
+    static bool waitFor(std::future<bool>& answer) {
+        QDeadlineTimer deadline(10000);
+        while (answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready &&
+               !deadline.hasExpired())
+            QTest::qWait(10);
+        return answer.get();
+    }
+
+    QTemporaryDir runtime_;
+    QTemporaryDir folder_;
+};
+
+void RunningCopyTest::aRequestBringsTheWindowForwardWithTheLaunchToken() {
+    RaiseOnRequest raiser;
+    QWidget window;
+    window.showMinimized();
+    raiser.setWindow(&window);
+    std::future<bool> answer = askFromAnotherThread("launch-token-42");
+    QVERIFY(waitFor(answer));
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.isMinimized());
+    QCOMPARE(qgetenv("XDG_ACTIVATION_TOKEN"), QByteArray("launch-token-42"));
+}
+
+void RunningCopyTest::requestsWaitForTheWindow() {
+    RaiseOnRequest raiser;
+    std::future<bool> answer = askFromAnotherThread({});
+    QTest::qWait(200);
+    QVERIFY(answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
+    QWidget window;
+    raiser.setWindow(&window);
+    QVERIFY(waitFor(answer));
+    QVERIFY(window.isVisible());
+    QVERIFY(qgetenv("XDG_ACTIVATION_TOKEN").isEmpty());
+}
+
+// Another folder is another copy's: nobody answers there.
+void RunningCopyTest::noCopyNoAnswer() {
+    RaiseOnRequest raiser;
+    QWidget window;
+    raiser.setWindow(&window);
+    QTemporaryDir elsewhere;
+    QDir::setCurrent(elsewhere.path());
+    std::future<bool> answer = askFromAnotherThread({});
+    QVERIFY(!waitFor(answer));
+    QVERIFY(!window.isVisible());
+}
+
+void RunningCopyTest::launchTokenTakesPlainTextOnly() {
+    qputenv("DESKTOP_STARTUP_ID", "x11-id_TIME1234");
+    QCOMPARE(launchToken(), QByteArray("x11-id_TIME1234"));
+    qputenv("XDG_ACTIVATION_TOKEN", "wayland-token");
+    QCOMPARE(launchToken(), QByteArray("wayland-token"));
+    qputenv("XDG_ACTIVATION_TOKEN", "two\nlines");
+    QCOMPARE(launchToken(), QByteArray("x11-id_TIME1234"));
+    qputenv("DESKTOP_STARTUP_ID", QByteArray(2000, 'x'));
+    QCOMPARE(launchToken(), QByteArray());
+}
+
+QTEST_MAIN(RunningCopyTest)
+#include "tst_running_copy.moc"
