@@ -1,5 +1,5 @@
-"""The data folder as the program shares it: one copy a folder (a second start leaves the files
-alone, a killed copy blocks nothing), only its own leftover temporary files cleaned up, a save in
+"""The data folder as the program shares it: one copy a folder (a second start hands over to the
+running copy and leaves the files alone, a killed copy blocks nothing), only its own leftover temporary files cleaned up, a save in
 a folder that refuses new files, and a save that keeps extended attributes, ACLs, mode and
 owner."""
 
@@ -14,9 +14,6 @@ import tempfile
 
 import harness as h
 import screen
-
-ALREADY_OPEN = [b"Vimtally is already open in this folder."]
-
 
 def folder_state(folder):
     """Every entry under folder with its inode, times and, for a file, its bytes: a run that
@@ -52,7 +49,7 @@ def one_copy_a_folder(check, prog, old, new):
             return check.fail("one copy: the first copy did not start")
         before = folder_state(folder)
 
-        # The second start: its message and status, and not a byte read or written.
+        # The second start: it hands over to the running copy, and reads and writes nothing.
         trace_log = os.path.join(tempfile.gettempdir(), "vimtally-second-%d" % os.getpid())
         traced = check.can_strace()
         second = h.Started(prog, folder, strace=["-e", "trace=open,openat,openat2", "-o",
@@ -61,7 +58,7 @@ def one_copy_a_folder(check, prog, old, new):
             check.fail("one copy: a second copy in the folder runs its window")
             os.kill(second.pid, signal.SIGTERM)
         outcome = second.wait()
-        check.expect(outcome.status == 1 and outcome.messages == ALREADY_OPEN,
+        check.expect(outcome.status == 0 and outcome.messages == [],
                      "one copy: the second start gave status %d and %s" % (
                          outcome.status, outcome.messages))
         check.expect(folder_state(folder) == before,
