@@ -1,8 +1,6 @@
 #include "ui/chart/weekly_totals_chart.h"
 
-#include "record/integer_text.h"
 #include "record/score.h"
-#include "ui/pages/design.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -14,16 +12,11 @@ namespace vimtally {
 
 namespace {
 
-constexpr int pitch = WeeklyTotalsChart::barWidth + WeeklyTotalsChart::barGap;
+constexpr int barWidth = 3;
+constexpr int barGap = 1;
+constexpr int pitch = barWidth + barGap;
 constexpr int sidePadding = 4; // between the outline and the first and last bar
 constexpr int plotPadding = 3; // between the bands and the tallest bars
-
-std::optional<std::int32_t> valueOf(const QString& text) {
-    // Digits, signs and spaces are ASCII, so any text that was not bytes of the program's
-    // own integer form is rejected whichever way it was decoded.
-    const QByteArray bytes = text.toUtf8();
-    return tryReadInteger(std::string_view(bytes.constData(), bytes.size()));
-}
 
 QString scoreQString(std::int64_t value) {
     return QString::fromStdString(scoreText(value));
@@ -70,6 +63,40 @@ void WeeklyTotalsChart::setModel(QAbstractItemModel* model) {
     refresh();
 }
 
+void WeeklyTotalsChart::setValueRole(int role) {
+    if (role == valueRole_)
+        return;
+    valueRole_ = role;
+    refresh();
+}
+
+void WeeklyTotalsChart::setColor(QColor& member, const QColor& color) {
+    if (color == member)
+        return;
+    member = color;
+    update();
+}
+
+void WeeklyTotalsChart::setFrameColor(const QColor& color) {
+    setColor(frameColor_, color);
+}
+
+void WeeklyTotalsChart::setTitleBandColor(const QColor& color) {
+    setColor(titleBandColor_, color);
+}
+
+void WeeklyTotalsChart::setPlotColor(const QColor& color) {
+    setColor(plotColor_, color);
+}
+
+void WeeklyTotalsChart::setBarColor(const QColor& color) {
+    setColor(barColor_, color);
+}
+
+void WeeklyTotalsChart::setAverageColor(const QColor& color) {
+    setColor(averageColor_, color);
+}
+
 int WeeklyTotalsChart::capacity() const {
     // The plot's width, as layout() has it, without asking the font.
     const int plotWidth = width() - 2 - 2 * sidePadding;
@@ -103,17 +130,7 @@ WeeklyTotalsChart::Layout WeeklyTotalsChart::layout() const {
     return parts;
 }
 
-int WeeklyTotalsChart::zeroLineY() const {
-    return layout().zeroY;
-}
-
-QRect WeeklyTotalsChart::barRect(int i) const {
-    return barRect(layout(), i);
-}
-
 QRect WeeklyTotalsChart::barRect(const Layout& parts, int i) const {
-    if (i < 0 || i >= static_cast<int>(bars_.size()))
-        return {};
     const int left = parts.plot.left() + i * pitch;
     const std::int64_t value = bars_[static_cast<std::size_t>(i)].value;
     if (value >= 0) {
@@ -150,9 +167,7 @@ QString WeeklyTotalsChart::summaryText() const {
 }
 
 QString WeeklyTotalsChart::barToolTip(int i) const {
-    if (i < 0 || i >= static_cast<int>(bars_.size()) || !model_)
-        return {};
-    const ChartBar& bar = bars_[static_cast<std::size_t>(i)];
+    const Bar& bar = bars_[static_cast<std::size_t>(i)];
     return tr("Week %1 of %2: %3")
         .arg(bar.row + 1)
         .arg(model_->rowCount())
@@ -167,7 +182,7 @@ bool WeeklyTotalsChart::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int i = barAt(help->pos());
-        if (i < 0) {
+        if (i < 0 || !model_) {
             QToolTip::hideText();
             event->ignore();
             return true;
@@ -183,29 +198,29 @@ bool WeeklyTotalsChart::event(QEvent* event) {
 
 void WeeklyTotalsChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), design::black);
+    painter.fillRect(rect(), frameColor_);
     const Layout parts = layout();
-    painter.fillRect(parts.weeksBand, design::titleColour);
+    painter.fillRect(parts.weeksBand, titleBandColor_);
     painter.fillRect(QRect(QPoint(parts.weeksBand.left(), parts.weeksBand.bottom() + 2),
                            QPoint(parts.averageBand.right(), parts.averageBand.top() - 1)),
-                     design::lightColour);
+                     plotColor_);
 
     const auto inset = [](QRect band) { return band.adjusted(sidePadding, 0, -sidePadding, 0); };
-    painter.setPen(design::black);
+    painter.setPen(frameColor_);
     if (bars_.empty()) {
         // The frame stays as it will look with weeks in it; the line says why it is bare.
         painter.drawText(inset(parts.weeksBand), Qt::AlignLeft | Qt::AlignVCenter,
                          tr("Weekly totals"));
-        painter.setPen(design::maroon);
+        painter.setPen(barColor_);
         painter.drawText(parts.plot, Qt::AlignCenter, weeksText());
         return;
     }
     painter.drawText(inset(parts.weeksBand), Qt::AlignLeft | Qt::AlignVCenter, weeksText());
-    painter.setPen(design::yellow);
+    painter.setPen(averageColor_);
     painter.drawText(inset(parts.averageBand), Qt::AlignLeft | Qt::AlignVCenter, averageText());
-    painter.fillRect(QRect(parts.plot.left(), parts.zeroY, parts.plot.width(), 1), design::black);
+    painter.fillRect(QRect(parts.plot.left(), parts.zeroY, parts.plot.width(), 1), frameColor_);
     for (int i = 0; i < static_cast<int>(bars_.size()); ++i)
-        painter.fillRect(barRect(parts, i), design::maroon);
+        painter.fillRect(barRect(parts, i), barColor_);
 }
 
 void WeeklyTotalsChart::resizeEvent(QResizeEvent* event) {
@@ -220,13 +235,14 @@ void WeeklyTotalsChart::changeEvent(QEvent* event) {
 }
 
 void WeeklyTotalsChart::refresh() {
-    std::vector<ChartBar> bars;
+    std::vector<Bar> bars;
     if (model_) {
         const auto fit = static_cast<std::size_t>(capacity());
         // Newest first, reading no further back than the bars that fit need.
         for (int row = model_->rowCount() - 1; row >= 0 && bars.size() < fit; --row) {
-            if (const auto value = valueOf(model_->index(row, 0).data(Qt::DisplayRole).toString()))
-                bars.push_back({row, *value});
+            const QVariant value = model_->index(row, 0).data(valueRole_);
+            if (value.typeId() == QMetaType::Int)
+                bars.push_back({row, value.toInt()});
         }
         std::reverse(bars.begin(), bars.end());
     }
@@ -234,14 +250,13 @@ void WeeklyTotalsChart::refresh() {
         return;
     bars_ = std::move(bars);
     largest_ = deepest_ = sum_ = 0;
-    for (const ChartBar& bar : bars_) {
+    for (const Bar& bar : bars_) {
         largest_ = std::max<std::int64_t>(largest_, bar.value);
         deepest_ = std::max<std::int64_t>(deepest_, -std::int64_t{bar.value});
         sum_ += bar.value;
     }
     setAccessibleDescription(summaryText());
     update();
-    emit barsChanged();
 }
 
 } // namespace vimtally
