@@ -3,8 +3,11 @@
 #include "record/score.h"
 
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QToolTip>
 #include <algorithm>
 
@@ -12,11 +15,13 @@ namespace vimtally {
 
 namespace {
 
-constexpr int barWidth = 3;
-constexpr int barGap = 1;
-constexpr int pitch = barWidth + barGap;
-constexpr int sidePadding = 4; // between the outline and the first and last bar
-constexpr int plotPadding = 3; // between the bands and the tallest bars
+constexpr int sidePadding = 4; // between the outline and the plot's first and last columns
+constexpr int plotPadding = 3; // between the bands and the scale lines
+// A bar's slot is its gap (a quarter of it, at least a pixel) then the bar. The narrowest
+// slot decides how many weeks fit; the widest keeps one week from becoming a block.
+constexpr int narrowestPitch = 4;
+constexpr int widestPitch = 32;
+constexpr int labelGap = 2; // empty rows between a scale label and its line
 
 QString scoreQString(std::int64_t value) {
     return QString::fromStdString(scoreText(value));
@@ -34,6 +39,19 @@ int scaledHeight(std::int64_t magnitude, std::int64_t scale, int room) {
         return 0;
     const std::int64_t height = (magnitude * room * 2 + scale) / (scale * 2);
     return static_cast<int>(std::max<std::int64_t>(height, 1));
+}
+
+// The scale labels: the widget's font, smaller, so they stay out of the bars' way.
+QFont labelFont(const QFont& font) {
+    QFont small = font;
+    small.setPixelSize(std::max(8, QFontInfo(font).pixelSize() * 5 / 8));
+    return small;
+}
+
+// A dotted line one pixel high, a dot every other pixel: lighter than the zero line.
+void drawDottedLine(QPainter& painter, int left, int right, int y, const QColor& color) {
+    for (int x = left; x <= right; x += 2)
+        painter.fillRect(QRect(x, y, 1, 1), color);
 }
 
 } // namespace
@@ -93,6 +111,14 @@ void WeeklyTotalsChart::setBarColor(const QColor& color) {
     setColor(barColor_, color);
 }
 
+void WeeklyTotalsChart::setNewestBarColor(const QColor& color) {
+    setColor(newestBarColor_, color);
+}
+
+void WeeklyTotalsChart::setScaleColor(const QColor& color) {
+    setColor(scaleColor_, color);
+}
+
 void WeeklyTotalsChart::setAverageColor(const QColor& color) {
     setColor(averageColor_, color);
 }
@@ -100,18 +126,25 @@ void WeeklyTotalsChart::setAverageColor(const QColor& color) {
 int WeeklyTotalsChart::capacity() const {
     // The plot's width, as layout() has it, without asking the font.
     const int plotWidth = width() - 2 - 2 * sidePadding;
-    return std::max(0, (plotWidth + barGap) / pitch);
+    return std::max(0, plotWidth / narrowestPitch);
 }
 
 WeeklyTotalsChart::Layout WeeklyTotalsChart::layout() const {
     const QRect inside = rect().adjusted(1, 1, -1, -1);
     const int band = fontMetrics().height() + 2;
     Layout parts;
-    parts.weeksBand = QRect(inside.left(), inside.top(), inside.width(), band);
-    parts.averageBand = QRect(inside.left(), inside.bottom() - band + 1, inside.width(), band);
-    // One pixel of outline separates the weeks band from the plot.
-    const int top = parts.weeksBand.bottom() + 2 + plotPadding;
-    const int bottom = parts.averageBand.top() - 1 - plotPadding;
+    parts.titleBand = QRect(inside.left(), inside.top(), inside.width(), band);
+    parts.footerBand = QRect(inside.left(), inside.bottom() - band + 1, inside.width(), band);
+    // One pixel of outline separates the title band from the plot.
+    parts.plotArea = QRect(QPoint(inside.left(), parts.titleBand.bottom() + 2),
+                           QPoint(inside.right(), parts.footerBand.top() - 1));
+
+    parts.labelFont = labelFont(font());
+    parts.digits = QFontMetrics(parts.labelFont).tightBoundingRect(QStringLiteral("-0123456789"));
+    const int labelRows = parts.digits.height() + labelGap;
+    // A side with bars has its label between the band and its scale line.
+    const int top = parts.plotArea.top() + plotPadding + (largest_ > 0 ? labelRows : 0);
+    const int bottom = parts.plotArea.bottom() - plotPadding - (deepest_ > 0 ? labelRows : 0);
     parts.plot = QRect(QPoint(inside.left() + sidePadding, top),
                        QPoint(inside.right() - sidePadding, bottom));
 
@@ -127,25 +160,35 @@ WeeklyTotalsChart::Layout WeeklyTotalsChart::layout() const {
             std::clamp(static_cast<int>((largest_ * room * 2 + span) / (span * 2)), 1, room - 1);
     parts.below = room - parts.above;
     parts.zeroY = parts.plot.top() + parts.above;
+
+    // Few weeks get wide bars; the newest always ends at the plot's right edge.
+    const auto count = std::max(1, static_cast<int>(bars_.size()));
+    parts.pitch = std::clamp(parts.plot.width() / count, narrowestPitch, widestPitch);
+    parts.gap = std::max(1, parts.pitch / 4);
     return parts;
 }
 
 QRect WeeklyTotalsChart::barRect(const Layout& parts, int i) const {
-    const int left = parts.plot.left() + i * pitch;
+    const auto slotsFromRight = static_cast<int>(bars_.size()) - i;
+    const int left = parts.plot.right() + 1 - slotsFromRight * parts.pitch + parts.gap;
+    const int width = parts.pitch - parts.gap;
     const std::int64_t value = bars_[static_cast<std::size_t>(i)].value;
     if (value >= 0) {
         const int height = scaledHeight(value, largest_, parts.above);
-        return QRect(left, parts.zeroY - height, barWidth, height);
+        return QRect(left, parts.zeroY - height, width, height);
     }
-    return QRect(left, parts.zeroY + 1, barWidth, scaledHeight(-value, deepest_, parts.below));
+    return QRect(left, parts.zeroY + 1, width, scaledHeight(-value, deepest_, parts.below));
 }
 
 int WeeklyTotalsChart::barAt(QPoint point) const {
-    const QRect plot = layout().plot;
-    if (!plot.contains(point))
+    const Layout parts = layout();
+    if (point.y() < parts.plotArea.top() || point.y() > parts.plotArea.bottom() ||
+        point.x() > parts.plot.right())
         return -1;
-    const int i = (point.x() - plot.left()) / pitch;
-    return i < static_cast<int>(bars_.size()) ? i : -1;
+    // Counted in slots from the right edge; a bar's gap belongs to it.
+    const int fromRight = (parts.plot.right() - point.x()) / parts.pitch;
+    const int i = static_cast<int>(bars_.size()) - 1 - fromRight;
+    return i >= 0 ? i : -1;
 }
 
 QString WeeklyTotalsChart::weeksText() const {
@@ -156,14 +199,20 @@ QString WeeklyTotalsChart::weeksText() const {
 }
 
 QString WeeklyTotalsChart::averageText() const {
-    if (bars_.empty())
-        return {};
     const auto count = static_cast<std::int64_t>(bars_.size());
     return tr("avg %1").arg(scoreQString(roundedAverage(sum_, count)));
 }
 
 QString WeeklyTotalsChart::summaryText() const {
-    return bars_.empty() ? weeksText() : weeksText() + QStringLiteral(", ") + averageText();
+    if (bars_.empty())
+        return weeksText();
+    QStringList parts{weeksText(), tr("newest %1").arg(scoreQString(bars_.back().value)),
+                      averageText()};
+    if (largest_ > 0)
+        parts << tr("highest %1").arg(scoreQString(largest_));
+    if (deepest_ > 0)
+        parts << tr("lowest %1").arg(scoreQString(-deepest_));
+    return parts.join(QStringLiteral(", "));
 }
 
 QString WeeklyTotalsChart::barToolTip(int i) const {
@@ -188,8 +237,10 @@ bool WeeklyTotalsChart::event(QEvent* event) {
             return true;
         }
         // The whole column counts, so a short bar is as easy to point at as a tall one.
-        const QRect plot = layout().plot;
-        const QRect column(plot.left() + i * pitch, plot.top(), pitch, plot.height());
+        const Layout parts = layout();
+        const QRect bar = barRect(parts, i);
+        const QRect column(bar.left() - parts.gap, parts.plotArea.top(), parts.pitch,
+                           parts.plotArea.height());
         QToolTip::showText(help->globalPos(), barToolTip(i), this, column);
         return true;
     }
@@ -200,27 +251,63 @@ void WeeklyTotalsChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), frameColor_);
     const Layout parts = layout();
-    painter.fillRect(parts.weeksBand, titleBandColor_);
-    painter.fillRect(QRect(QPoint(parts.weeksBand.left(), parts.weeksBand.bottom() + 2),
-                           QPoint(parts.averageBand.right(), parts.averageBand.top() - 1)),
-                     plotColor_);
+    painter.fillRect(parts.titleBand, titleBandColor_);
+    painter.fillRect(parts.plotArea, plotColor_);
 
-    const auto inset = [](QRect band) { return band.adjusted(sidePadding, 0, -sidePadding, 0); };
     painter.setPen(frameColor_);
+    const QRect title = parts.titleBand.adjusted(sidePadding, 0, -sidePadding, 0);
     if (bars_.empty()) {
         // The frame stays as it will look with weeks in it; the line says why it is bare.
-        painter.drawText(inset(parts.weeksBand), Qt::AlignLeft | Qt::AlignVCenter,
-                         tr("Weekly totals"));
+        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, tr("Weekly totals"));
         painter.setPen(barColor_);
-        painter.drawText(parts.plot, Qt::AlignCenter, weeksText());
+        painter.drawText(parts.plotArea, Qt::AlignCenter, weeksText());
         return;
     }
-    painter.drawText(inset(parts.weeksBand), Qt::AlignLeft | Qt::AlignVCenter, weeksText());
+    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, weeksText());
+    paintFooter(painter, parts);
+    paintPlot(painter, parts);
+}
+
+// The average at the left, and the newest value under the newest bar when both fit.
+void WeeklyTotalsChart::paintFooter(QPainter& painter, const Layout& parts) const {
+    const QRect footer = parts.footerBand.adjusted(sidePadding, 0, -sidePadding, 0);
+    const QString average = averageText();
+    const QString newest = scoreQString(bars_.back().value);
     painter.setPen(averageColor_);
-    painter.drawText(inset(parts.averageBand), Qt::AlignLeft | Qt::AlignVCenter, averageText());
-    painter.fillRect(QRect(parts.plot.left(), parts.zeroY, parts.plot.width(), 1), frameColor_);
-    for (int i = 0; i < static_cast<int>(bars_.size()); ++i)
-        painter.fillRect(barRect(parts, i), barColor_);
+    painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, average);
+    const QFontMetrics metrics = fontMetrics();
+    if (metrics.horizontalAdvance(average + QStringLiteral("  ") + newest) <= footer.width()) {
+        painter.setPen(newestBarColor_);
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, newest);
+    }
+}
+
+void WeeklyTotalsChart::paintPlot(QPainter& painter, const Layout& parts) const {
+    const QRect plot = parts.plot;
+    // The newest week's column, so that it shows even when its bar is short or none.
+    painter.fillRect(QRect(plot.right() + 1 - parts.pitch, parts.plotArea.top(), parts.pitch,
+                           parts.plotArea.height()),
+                     titleBandColor_);
+
+    // The scale: a dotted line at the largest value and one at the most negative, each with
+    // its value on the side away from the bars.
+    painter.setFont(parts.labelFont);
+    painter.setPen(scaleColor_);
+    if (largest_ > 0) {
+        drawDottedLine(painter, plot.left(), plot.right(), plot.top(), scaleColor_);
+        const int baseline = plot.top() - labelGap - 1 - parts.digits.bottom();
+        painter.drawText(QPoint(plot.left(), baseline), scoreQString(largest_));
+    }
+    if (deepest_ > 0) {
+        drawDottedLine(painter, plot.left(), plot.right(), plot.bottom(), scaleColor_);
+        const int baseline = plot.bottom() + labelGap + 1 - parts.digits.top();
+        painter.drawText(QPoint(plot.left(), baseline), scoreQString(-deepest_));
+    }
+
+    painter.fillRect(QRect(plot.left(), parts.zeroY, plot.width(), 1), frameColor_);
+    const int newest = static_cast<int>(bars_.size()) - 1;
+    for (int i = 0; i <= newest; ++i)
+        painter.fillRect(barRect(parts, i), i == newest ? newestBarColor_ : barColor_);
 }
 
 void WeeklyTotalsChart::resizeEvent(QResizeEvent* event) {

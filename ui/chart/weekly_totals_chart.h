@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -9,21 +10,30 @@
 #include <cstdint>
 #include <vector>
 
+class QPainter;
+
 namespace vimtally {
 
-// A small bar chart of the newest weeks of the weekly totals list: one bar a week, oldest
-// left, a thin line at zero, heights scaled to the largest value shown. It is a read-only view
-// of column 0 of any item model, following it at once: each row's value comes from the value
-// role as an int, and a row whose value is not an int has no bar. The caption uses the
-// widget's font (the window's, once placed).
+// A small bar chart of the newest weeks of the weekly totals list: one bar a week, the newest
+// at the right edge and in a colour of its own, bars as wide as the weeks shown allow, a thin
+// line at zero and a labelled line at the largest (and the most negative) value drawn. Above
+// the plot a band says how many weeks it shows; below it, their average and the newest value.
+// It is a read-only view of column 0 of any item model, following it at once: each row's
+// value comes from the value role as an int, and a row whose value is not an int has no bar.
+// The texts use the widget's font (the window's, once placed).
 class WeeklyTotalsChart : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int valueRole READ valueRole WRITE setValueRole)
-    // The outline, the zero line, the caption and the band under the plot.
+    // The outline, the zero line, the band texts and the band under the plot.
     Q_PROPERTY(QColor frameColor READ frameColor WRITE setFrameColor)
+    // The band above the plot, and the newest week's column behind its bar.
     Q_PROPERTY(QColor titleBandColor READ titleBandColor WRITE setTitleBandColor)
     Q_PROPERTY(QColor plotColor READ plotColor WRITE setPlotColor)
     Q_PROPERTY(QColor barColor READ barColor WRITE setBarColor)
+    // The newest week's bar and its value under the plot.
+    Q_PROPERTY(QColor newestBarColor READ newestBarColor WRITE setNewestBarColor)
+    // The scale's lines and labels.
+    Q_PROPERTY(QColor scaleColor READ scaleColor WRITE setScaleColor)
     Q_PROPERTY(QColor averageColor READ averageColor WRITE setAverageColor)
 
 public:
@@ -42,6 +52,10 @@ public:
     void setPlotColor(const QColor& color);
     QColor barColor() const { return barColor_; }
     void setBarColor(const QColor& color);
+    QColor newestBarColor() const { return newestBarColor_; }
+    void setNewestBarColor(const QColor& color);
+    QColor scaleColor() const { return scaleColor_; }
+    void setScaleColor(const QColor& color);
     QColor averageColor() const { return averageColor_; }
     void setAverageColor(const QColor& color);
 
@@ -62,12 +76,17 @@ private:
         friend bool operator==(const Bar&, const Bar&) = default;
     };
     struct Layout {
-        QRect weeksBand;   // title-coloured band with the number of weeks
-        QRect plot;        // where the bars and the zero line go
-        QRect averageBand; // band with the average
-        int zeroY;         // the zero line's row
-        int above;         // rows the largest bar reaches above it
-        int below;         // rows the deepest bar reaches below it
+        QRect titleBand;  // the number of weeks
+        QRect plotArea;   // the plot's background, between the bands
+        QRect plot;       // the bars' columns, from the top scale line to the bottom one
+        QRect footerBand; // the average and the newest value
+        int zeroY = 0;    // the zero line's row
+        int above = 0;    // rows the largest bar reaches above it
+        int below = 0;    // rows the deepest bar reaches below it
+        int pitch = 0;    // a bar's slot: its gap, then the bar
+        int gap = 0;
+        QFont labelFont;
+        QRect digits; // the box the labels' characters fill, from their baseline
     };
     Layout layout() const;
     // How many bars fit across the widget at its present width.
@@ -75,13 +94,15 @@ private:
     QRect barRect(const Layout& parts, int i) const;
     // The bar whose column holds the point, or -1.
     int barAt(QPoint point) const;
-    // "Last 26 weeks" and "avg 000412", or "No weeks yet" and nothing.
+    // "Last 26 weeks" and "avg 000412", or "No weeks yet".
     QString weeksText() const;
     QString averageText() const;
-    // Both in one line, as assistive technology reads it.
+    // What assistive technology reads: the weeks, the newest, the average and the scale.
     QString summaryText() const;
     // "Week 12 of 40: 000450" for bar i.
     QString barToolTip(int i) const;
+    void paintFooter(QPainter& painter, const Layout& parts) const;
+    void paintPlot(QPainter& painter, const Layout& parts) const;
     void setColor(QColor& member, const QColor& color);
     void refresh();
 
@@ -91,6 +112,8 @@ private:
     QColor titleBandColor_ = Qt::lightGray;
     QColor plotColor_ = Qt::white;
     QColor barColor_ = Qt::darkRed;
+    QColor newestBarColor_ = Qt::red;
+    QColor scaleColor_ = Qt::black;
     QColor averageColor_ = Qt::yellow;
 
     std::vector<Bar> bars_;    // oldest first, at most capacity() of them

@@ -104,6 +104,8 @@ void ConfigurePage::build() {
     weeklyTotalsChart_->setTitleBandColor(design::titleColour);
     weeklyTotalsChart_->setPlotColor(design::lightColour);
     weeklyTotalsChart_->setBarColor(design::maroon);
+    weeklyTotalsChart_->setNewestBarColor(design::fuchsia);
+    weeklyTotalsChart_->setScaleColor(design::black);
     weeklyTotalsChart_->setAverageColor(design::yellow);
 
     weeklyTotalsList_->setModel(weeklyTotals_);

@@ -22,6 +22,8 @@ const QColor frame(0, 0, 0);
 const QColor titleBand(200, 190, 120);
 const QColor plot(230, 230, 230);
 const QColor bar(128, 0, 0);
+const QColor newestBar(255, 0, 255);
+const QColor scale(0, 0, 255);
 const QColor average(255, 255, 0);
 
 // The chart at its designed size and font, showing the window's own model.
@@ -33,6 +35,8 @@ struct Fixture {
         chart.setTitleBandColor(titleBand);
         chart.setPlotColor(plot);
         chart.setBarColor(bar);
+        chart.setNewestBarColor(newestBar);
+        chart.setScaleColor(scale);
         chart.setAverageColor(average);
         chart.setValueRole(WeeklyTotalsModel::ValueRole);
         chart.setModel(&model);
@@ -76,7 +80,7 @@ struct Drawing {
             QColor color;
             for (int y = plotTop; y >= 0 && y <= plotBottom; ++y) {
                 const QColor here = image.pixelColor(x, y);
-                if (here == bar) {
+                if (here == bar || here == newestBar) {
                     column |= QRect(x, y, 1, 1);
                     color = here;
                 }
@@ -173,12 +177,15 @@ private slots:
 
     void barsOfAList_data();
     void barsOfAList();
-    void newestWeeksThatFit();
+    void barWidths_data();
+    void barWidths();
+    void newestWeekStandsOut();
 
     void heightsShareOneScale_data();
     void heightsShareOneScale();
     void negativesHangBelowTheZeroLine();
     void extremesStayInsideThePlot();
+    void scaleLinesAndLabels();
 
     void summary_data();
     void summary();
@@ -223,33 +230,63 @@ void TestWeeklyTotalsChart::barsOfAList() {
     QCOMPARE(toolTipsOfTheBars(fixture), toolTips);
 }
 
-// The newest weeks that fit, oldest left, one pitch apart; entries without a number take no
-// place, so the chart reaches further back instead.
-void TestWeeklyTotalsChart::newestWeeksThatFit() {
-    Fixture fixture(scoreTexts(1, 300));
-    WeeklyTotalsChart& chart = fixture.chart;
-    Drawing drawing(chart);
-    const auto fit = int(drawing.bars.size());
-    QCOMPARE(fit, 52);
-    QCOMPARE(drawing.widths(), QList<int>(fit, 3));
-    for (int i = 1; i < fit; ++i)
-        QCOMPARE(drawing.bars[i].rect.left() - drawing.bars[i - 1].rect.left(), 4);
-    QVERIFY(drawing.bars.first().rect.left() > 0);
-    QVERIFY(drawing.bars.last().rect.right() < chart.width() - 1);
-    QCOMPARE(toolTipAt(chart, drawing.bars.first().rect.center()),
-             QStringLiteral("Week 249 of 300: 000249"));
-    QCOMPARE(toolTipAt(chart, drawing.bars.last().rect.center()),
-             QStringLiteral("Week 300 of 300: 000300"));
+// Few weeks get wide bars, many get narrow ones; the newest always ends at the same column,
+// a side padding inside the outline.
+void TestWeeklyTotalsChart::barWidths_data() {
+    QTest::addColumn<int>("weeks");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("gap");
+    QTest::newRow("1") << 1 << 1 << 24 << 8;
+    QTest::newRow("5") << 5 << 5 << 24 << 8;
+    QTest::newRow("10") << 10 << 10 << 15 << 5;
+    QTest::newRow("26") << 26 << 26 << 6 << 2;
+    QTest::newRow("52") << 52 << 52 << 3 << 1;
+    QTest::newRow("300: the newest 52") << 300 << 52 << 3 << 1;
+}
 
-    fixture.totals.loadEntries([] {
-        auto entries = scoreTexts(1, 300);
-        entries.insert(entries.begin() + 290, 3, "text");
-        return entries;
-    }());
-    drawing = Drawing(chart);
-    QCOMPARE(int(drawing.bars.size()), fit);
-    QCOMPARE(toolTipAt(chart, drawing.bars.first().rect.center()),
-             QStringLiteral("Week 249 of 303: 000249"));
+void TestWeeklyTotalsChart::barWidths() {
+    QFETCH(int, weeks);
+    QFETCH(int, shown);
+    QFETCH(int, width);
+    QFETCH(int, gap);
+    Fixture fixture(scoreTexts(1, weeks));
+    const Drawing drawing(fixture.chart);
+    QCOMPARE(drawing.widths(), QList<int>(shown, width));
+    for (int i = 1; i < shown; ++i)
+        QCOMPARE(drawing.bars[i].rect.left() - drawing.bars[i - 1].rect.right() - 1, gap);
+    const int plotRight = fixture.chart.width() - 1 - 1 - 4;
+    QCOMPARE(drawing.bars.last().rect.right(), plotRight);
+    QVERIFY(drawing.bars.first().rect.left() > 4); // inside the plot
+    QCOMPARE(toolTipAt(fixture.chart, drawing.bars.first().rect.center()),
+             QStringLiteral("Week %1 of %2: %3")
+                 .arg(weeks - shown + 1)
+                 .arg(weeks)
+                 .arg(weeks - shown + 1, 6, 10, QChar('0')));
+}
+
+// The newest week's bar has a colour of its own, in a column of the title band's colour, and
+// its value stands under it; the newest is the newest number, whatever text follows it.
+void TestWeeklyTotalsChart::newestWeekStandsOut() {
+    for (const auto& entries : {std::vector<std::string>{"000100", "000300", "000050"},
+                                std::vector<std::string>{"000100", "000300", "000050", "n/a"}}) {
+        Fixture fixture(entries);
+        const Drawing drawing(fixture.chart);
+        QCOMPARE(drawing.bars.size(), 3);
+        QCOMPARE(drawing.bars[0].color, bar);
+        QCOMPARE(drawing.bars[1].color, bar);
+        const QRect newest = drawing.bars[2].rect;
+        QCOMPARE(drawing.bars[2].color, newestBar);
+        QCOMPARE(toolTipAt(fixture.chart, newest.center()),
+                 QStringLiteral("Week 3 of %1: 000050").arg(entries.size()));
+        QCOMPARE(drawing.image.pixelColor(newest.center().x(), newest.top() - 2), titleBand);
+        QCOMPARE(drawing.image.pixelColor(newest.left() - 1, newest.center().y()), titleBand);
+        QCOMPARE(drawing.image.pixelColor(drawing.bars[1].rect.left() - 1, newest.center().y()),
+                 plot);
+        const QRect underIt(newest.left() - 30, drawing.plotBottom + 2, newest.width() + 30,
+                            fixture.chart.height() - drawing.plotBottom - 4);
+        QVERIFY(drawing.pixelsLike(newestBar, underIt) > 20);
+    }
 }
 
 void TestWeeklyTotalsChart::heightsShareOneScale_data() {
@@ -320,25 +357,61 @@ void TestWeeklyTotalsChart::extremesStayInsideThePlot() {
     }
 }
 
-// What a screen reader reads: the weeks shown and their average.
+// A dotted line marks the largest value drawn, its value above it at the left; the most
+// negative gets one too, its value below. A plot of zeros has no scale.
+void TestWeeklyTotalsChart::scaleLinesAndLabels() {
+    Fixture mixed({"000450", "-000100", "000200"});
+    const Drawing drawing(mixed.chart);
+    const QRect top = drawing.bars[0].rect;
+    const QRect bottom = drawing.bars[1].rect;
+    // Dotted: every other pixel, left of the bars and in the gaps between them.
+    const auto dotted = [&](int x, int y) {
+        const QColor one = drawing.image.pixelColor(x, y);
+        const QColor next = drawing.image.pixelColor(x + 1, y);
+        return (one == scale && next == plot) || (one == plot && next == scale);
+    };
+    for (const int y : {top.top(), bottom.bottom()}) {
+        QVERIFY(dotted(top.left() - 20, y));
+        QVERIFY(dotted(top.right() + 2, y));
+    }
+    const QRect aboveTheLine(0, drawing.plotTop, top.left(), top.top() - drawing.plotTop);
+    const QRect belowTheLine(0, bottom.bottom() + 1, bottom.left(),
+                             drawing.plotBottom - bottom.bottom());
+    QVERIFY(drawing.pixelsLike(scale, aboveTheLine) > 20);
+    QVERIFY(drawing.pixelsLike(scale, belowTheLine) > 20);
+    QVERIFY(spokenSummary(mixed.chart).endsWith(QStringLiteral("highest 000450, lowest -000100")));
+
+    Fixture zeros({"000000"});
+    const Drawing flat(zeros.chart);
+    QCOMPARE(flat.pixelsLike(scale, QRect(0, flat.plotTop, flat.image.width(),
+                                          flat.plotBottom - flat.plotTop + 1)),
+             0);
+}
+
+// What a screen reader reads: the weeks shown, the newest, their average and the scale.
 void TestWeeklyTotalsChart::summary_data() {
     QTest::addColumn<std::vector<std::string>>("entries");
     QTest::addColumn<QString>("summary");
 
     QTest::newRow("empty list") << std::vector<std::string>{} << "No weeks yet";
     QTest::newRow("only text") << std::vector<std::string>{"x", ""} << "No weeks yet";
-    QTest::newRow("one entry") << std::vector<std::string>{"000412"} << "Last week, avg 000412";
-    QTest::newRow("text not counted")
-        << std::vector<std::string>{"000100", "n/a", "000200", "n/a"} << "Last 2 weeks, avg 000150";
+    QTest::newRow("one entry") << std::vector<std::string>{"000412"}
+                               << "Last week, newest 000412, avg 000412, highest 000412";
+    QTest::newRow("text not counted") << std::vector<std::string>{"000100", "n/a", "000200", "n/a"}
+                                      << "Last 2 weeks, newest 000200, avg 000150, highest 000200";
     QTest::newRow("rounds down") << std::vector<std::string>{"000100", "000200", "000301"}
-                                 << "Last 3 weeks, avg 000200";
-    QTest::newRow("half rounds up")
-        << std::vector<std::string>{"000001", "000002"} << "Last 2 weeks, avg 000002";
+                                 << "Last 3 weeks, newest 000301, avg 000200, highest 000301";
+    QTest::newRow("half rounds up") << std::vector<std::string>{"000001", "000002"}
+                                    << "Last 2 weeks, newest 000002, avg 000002, highest 000002";
     QTest::newRow("negative half rounds away from zero")
-        << std::vector<std::string>{"-000001", "-000002"} << "Last 2 weeks, avg -000002";
-    QTest::newRow("no overflow") << std::vector<std::string>{"2147483647", "2147483647",
-                                                             "-2147483648"}
-                                 << "Last 3 weeks, avg 715827882";
+        << std::vector<std::string>{"-000001", "-000002"}
+        << "Last 2 weeks, newest -000002, avg -000002, lowest -000002";
+    QTest::newRow("zeros have no scale")
+        << std::vector<std::string>{"000000"} << "Last week, newest 000000, avg 000000";
+    QTest::newRow("no overflow")
+        << std::vector<std::string>{"2147483647", "2147483647", "-2147483648"}
+        << "Last 3 weeks, newest -2147483648, avg 715827882, highest 2147483647, "
+           "lowest -2147483648";
 }
 
 void TestWeeklyTotalsChart::summary() {
@@ -355,27 +428,32 @@ void TestWeeklyTotalsChart::averageOfTheWeeksShown() {
     const int sum = (300 - fit + 1 + 300) * fit / 2;
     const int average = (2 * sum + fit) / (2 * fit);
     QCOMPARE(spokenSummary(fixture.chart),
-             QStringLiteral("Last %1 weeks, avg %2").arg(fit).arg(average, 6, 10, QChar('0')));
+             QStringLiteral("Last %1 weeks, newest 000300, avg %2, highest 000300")
+                 .arg(fit)
+                 .arg(average, 6, 10, QChar('0')));
 }
 
-// The whole column of a bar finds it, above or below the zero line, the gap after it
-// included; the bands and the room right of the newest bar have no tooltip.
+// The whole column of a bar finds it, above or below the zero line, its gap included; the
+// bands, the room left of the oldest bar and an empty chart have no tooltip.
 void TestWeeklyTotalsChart::toolTipCoversTheColumn() {
     Fixture fixture({"000100", "-000020", "000450"});
     WeeklyTotalsChart& chart = fixture.chart;
     const Drawing drawing(chart);
+    const QRect oldest = drawing.bars[0].rect;
     const QRect loss = drawing.bars[1].rect;
-    const QRect newest = drawing.bars[2].rect;
     const QString lossTip = QStringLiteral("Week 2 of 3: -000020");
-    QCOMPARE(toolTipAt(chart, QPoint(loss.left(), drawing.zeroY - 5)), lossTip);
-    QCOMPARE(toolTipAt(chart, QPoint(loss.right(), loss.bottom())), lossTip);
-    QCOMPARE(toolTipAt(chart, QPoint(loss.right() + 1, loss.top())), lossTip);
-    QCOMPARE(toolTipAt(chart, QPoint(loss.left() - 1, loss.top())),
-             QStringLiteral("Week 1 of 3: 000100"));
+    QCOMPARE(toolTipAt(chart, QPoint(loss.left(), drawing.plotTop)), lossTip);
+    QCOMPARE(toolTipAt(chart, QPoint(loss.right(), drawing.plotBottom)), lossTip);
+    QCOMPARE(toolTipAt(chart, QPoint(loss.left() - 1, loss.top())), lossTip);
+    QCOMPARE(toolTipAt(chart, QPoint(loss.right() + 1, loss.top())),
+             QStringLiteral("Week 3 of 3: 000450"));
     for (const QPoint& bare :
-         {QPoint(newest.right() + 2, drawing.zeroY), QPoint(loss.left(), drawing.plotTop - 2),
+         {QPoint(oldest.left() - 9, drawing.zeroY), QPoint(loss.left(), drawing.plotTop - 2),
           QPoint(loss.left(), drawing.plotBottom + 2)})
         QCOMPARE(toolTipAt(chart, bare), QString());
+
+    Fixture empty;
+    QCOMPARE(toolTipAt(empty.chart, empty.chart.rect().center()), QString());
 }
 
 void TestWeeklyTotalsChart::hoverShowsTheToolTip() {
@@ -404,7 +482,8 @@ void TestWeeklyTotalsChart::followsTheListsOperations() {
     QCOMPARE(Drawing(fixture.chart).bars.size(), 1);
 
     totals.addWeek("000300", 300);
-    QCOMPARE(spokenSummary(fixture.chart), QStringLiteral("Last 2 weeks, avg 000200"));
+    QCOMPARE(spokenSummary(fixture.chart),
+             QStringLiteral("Last 2 weeks, newest 000300, avg 000200, highest 000300"));
     QCOMPARE(toolTipsOfTheBars(fixture),
              (QStringList{"Week 1 of 3: 000100", "Week 3 of 3: 000300"}));
 
