@@ -99,6 +99,14 @@ void ConfigurePage::build() {
     weeklyTotalsChart_ = new WeeklyTotalsChart(this);
     weeklyTotalsChart_->setObjectName(QStringLiteral("weeklyTotalsChart"));
     weeklyTotalsChart_->setGeometry(936, 440, 218, 120);
+    weeklyTotalsChart_->setValueRole(WeeklyTotalsModel::ValueRole);
+    weeklyTotalsChart_->setFrameColor(design::black);
+    weeklyTotalsChart_->setTitleBandColor(design::titleColour);
+    weeklyTotalsChart_->setPlotColor(design::lightColour);
+    weeklyTotalsChart_->setBarColor(design::maroon);
+    weeklyTotalsChart_->setNewestBarColor(design::fuchsia);
+    weeklyTotalsChart_->setScaleColor(design::black);
+    weeklyTotalsChart_->setAverageColor(design::yellow);
 
     weeklyTotalsList_->setModel(weeklyTotals_);
     weeklyTotalsChart_->setModel(weeklyTotals_);

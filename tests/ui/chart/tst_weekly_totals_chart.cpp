@@ -8,8 +8,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QProxyStyle>
-#include <QSignalSpy>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolTip>
 #include <memory>
@@ -18,43 +17,130 @@ using namespace vimtally;
 
 namespace {
 
-const QColor maroon(128, 0, 0);
-const QColor black(0, 0, 0);
+// Colours of the test's own, each told apart from the others in the drawing.
+const QColor frame(0, 0, 0);
+const QColor titleBand(200, 190, 120);
+const QColor plot(230, 230, 230);
+const QColor bar(128, 0, 0);
+const QColor newestBar(255, 0, 255);
+const QColor scale(0, 0, 255);
+const QColor average(255, 255, 0);
 
-// The chart at its designed size and font, showing a list model.
+// The chart at its designed size and font, showing the window's own model.
 struct Fixture {
-    explicit Fixture(const QStringList& entries = {}) : model(entries) {
+    explicit Fixture(std::vector<std::string> entries = {}) : totals(std::move(entries), 0) {
         chart.setFont(designFont(QStringLiteral("Arial Black"), 16));
         chart.resize(chart.sizeHint());
+        chart.setFrameColor(frame);
+        chart.setTitleBandColor(titleBand);
+        chart.setPlotColor(plot);
+        chart.setBarColor(bar);
+        chart.setNewestBarColor(newestBar);
+        chart.setScaleColor(scale);
+        chart.setAverageColor(average);
+        chart.setValueRole(WeeklyTotalsModel::ValueRole);
         chart.setModel(&model);
     }
 
-    QList<int> rows() const {
-        QList<int> rows;
-        for (const ChartBar& bar : chart.bars())
-            rows << bar.row;
-        return rows;
-    }
-    QList<int> values() const {
-        QList<int> values;
-        for (const ChartBar& bar : chart.bars())
-            values << bar.value;
-        return values;
-    }
-
-    QStringListModel model;
+    WeeklyTotals totals;
+    WeeklyTotalsModel model{totals};
     WeeklyTotalsChart chart;
 };
 
-QStringList scoreTexts(int first, int last) {
-    QStringList texts;
+std::vector<std::string> scoreTexts(int first, int last) {
+    std::vector<std::string> texts;
     for (int value = first; value <= last; ++value)
-        texts << QString::asprintf("%.6d", value);
+        texts.push_back(QString::asprintf("%.6d", value).toStdString());
     return texts;
 }
 
-QString description(QWidget& widget) {
-    return QAccessible::queryAccessibleInterface(&widget)->text(QAccessible::Description);
+struct DrawnBar {
+    QRect rect;
+    QColor color;
+};
+
+// What the chart painted, read back from its pixels: the rows of the plot's background (seen
+// at the left, beside the bars), the zero line (the plot's row of the frame's colour) and the
+// bars on it, left to right.
+struct Drawing {
+    explicit Drawing(QWidget& chart) : image(chart.grab().toImage()) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(2, y) != plot)
+                continue;
+            plotTop = plotTop < 0 ? y : plotTop;
+            plotBottom = y;
+            int lineDots = 0;
+            for (int x = 0; x < image.width(); ++x)
+                lineDots += image.pixelColor(x, y) == frame;
+            if (lineDots > image.width() / 2)
+                zeroY = y;
+        }
+        for (int x = 0; x < image.width(); ++x) {
+            QRect column;
+            QColor color;
+            for (int y = plotTop; y >= 0 && y <= plotBottom; ++y) {
+                const QColor here = image.pixelColor(x, y);
+                if (here == bar || here == newestBar) {
+                    column |= QRect(x, y, 1, 1);
+                    color = here;
+                }
+            }
+            if (column.isEmpty())
+                continue;
+            if (!bars.isEmpty() && bars.last().rect.right() == x - 1 && bars.last().color == color)
+                bars.last().rect |= column;
+            else
+                bars.append({column, color});
+        }
+        // A bar stands on the zero line or hangs from it; text in a bar's colour does not.
+        bars.removeIf([this](const DrawnBar& drawn) {
+            return zeroY < 0 || (drawn.rect.bottom() != zeroY - 1 && drawn.rect.top() != zeroY + 1);
+        });
+    }
+
+    QList<int> widths() const {
+        QList<int> widths;
+        for (const DrawnBar& drawn : bars)
+            widths << drawn.rect.width();
+        return widths;
+    }
+    // Pixels of a colour near `color` inside `area`, as antialiased text leaves them.
+    int pixelsLike(const QColor& color, QRect area) const {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor here = image.pixelColor(x, y);
+                count += std::abs(here.red() - color.red()) +
+                             std::abs(here.green() - color.green()) +
+                             std::abs(here.blue() - color.blue()) <
+                         120;
+            }
+        return count;
+    }
+
+    QImage image;
+    int plotTop = -1;
+    int plotBottom = -1;
+    int zeroY = -1;
+    QList<DrawnBar> bars;
+};
+
+QString spokenSummary(QWidget& chart) {
+    return QAccessible::queryAccessibleInterface(&chart)->text(QAccessible::Description);
+}
+
+// The tooltip a pause of the pointer at `point` brings up, or nothing.
+QString toolTipAt(QWidget& chart, QPoint point) {
+    QHelpEvent hint(QEvent::ToolTip, point, chart.mapToGlobal(point));
+    QApplication::sendEvent(&chart, &hint);
+    return hint.isAccepted() ? QToolTip::text() : QString();
+}
+
+QStringList toolTipsOfTheBars(Fixture& fixture) {
+    QStringList tips;
+    for (const DrawnBar& drawn : Drawing(fixture.chart).bars)
+        tips << toolTipAt(fixture.chart, drawn.rect.center());
+    return tips;
 }
 
 // Shows tooltips at once, so a test need not wait out a real pause.
@@ -68,6 +154,19 @@ public:
     }
 };
 
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class TestWeeklyTotalsChart : public QObject {
@@ -78,24 +177,27 @@ private slots:
 
     void barsOfAList_data();
     void barsOfAList();
-    void newestWeeksThatFit();
+    void barWidths_data();
+    void barWidths();
+    void newestWeekStandsOut();
 
     void heightsShareOneScale_data();
     void heightsShareOneScale();
     void negativesHangBelowTheZeroLine();
-    void extremesStayInsideTheChart();
-    void paintsWhatItReports();
+    void extremesStayInsideThePlot();
+    void scaleLinesAndLabels();
 
-    void captions_data();
-    void captions();
+    void summary_data();
+    void summary();
     void averageOfTheWeeksShown();
 
-    void toolTipNamesTheWeek();
+    void toolTipCoversTheColumn();
     void hoverShowsTheToolTip();
 
     void followsTheListsOperations();
-    void followsAnyModelChange();
-    void accessibleNameAndText();
+    void followsAnyModelOnItsValueRole();
+    void repaintsOnlyWhenTheBarsChange();
+    void accessibleName();
 };
 
 void TestWeeklyTotalsChart::initTestCase() {
@@ -103,232 +205,255 @@ void TestWeeklyTotalsChart::initTestCase() {
     QApplication::setStyle(new QuickHintStyle);
 }
 
+// The model's value role decides which entries are weeks: text has no bar and takes no place.
 void TestWeeklyTotalsChart::barsOfAList_data() {
-    QTest::addColumn<QStringList>("entries");
-    QTest::addColumn<QList<int>>("rows");
-    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<std::vector<std::string>>("entries");
+    QTest::addColumn<QStringList>("toolTips");
 
-    QTest::newRow("empty list") << QStringList{} << QList<int>{} << QList<int>{};
-    QTest::newRow("one entry") << QStringList{"000150"} << QList<int>{0} << QList<int>{150};
-    QTest::newRow("score texts") << QStringList{"000060", "000150", "1000040"}
-                                 << QList<int>{0, 1, 2} << QList<int>{60, 150, 1000040};
-    QTest::newRow("negatives and zero") << QStringList{"-000020", "000000", "000030"}
-                                        << QList<int>{0, 1, 2} << QList<int>{-20, 0, 30};
-    // The program's own integer reading decides: leading spaces and hex forms are numbers,
-    // a trailing space, a word, an empty line or a digit of another script is not.
-    QTest::newRow("not numbers skipped")
-        << QStringList{"000100", "",       "week",         "42 ",        "  42",  "$10",
-                       "1.5",    "\u0663", "\uFF11\uFF12", "2147483648", "000150"}
-        << QList<int>{0, 4, 5, 10} << QList<int>{100, 42, 16, 150};
-    QTest::newRow("nothing but text") << QStringList{"a", "", " "} << QList<int>{} << QList<int>{};
+    QTest::newRow("empty list") << std::vector<std::string>{} << QStringList{};
+    QTest::newRow("one entry") << std::vector<std::string>{"000150"}
+                               << QStringList{"Week 1 of 1: 000150"};
+    QTest::newRow("negatives, zero and seven digits")
+        << std::vector<std::string>{"-000020", "000000", "1000040"}
+        << QStringList{"Week 1 of 3: -000020", "Week 3 of 3: 1000040"}; // zero: no bar to point at
+    QTest::newRow("text skipped") << std::vector<std::string>{"000100", "junk", "",
+                                                              "42 ",    "  42", "$1C2"}
+                                  << QStringList{"Week 1 of 6: 000100", "Week 5 of 6: 000042",
+                                                 "Week 6 of 6: 000450"};
+    QTest::newRow("nothing but text") << std::vector<std::string>{"a", "", " "} << QStringList{};
 }
 
 void TestWeeklyTotalsChart::barsOfAList() {
-    QFETCH(QStringList, entries);
-    QFETCH(QList<int>, rows);
-    QFETCH(QList<int>, values);
+    QFETCH(std::vector<std::string>, entries);
+    QFETCH(QStringList, toolTips);
     Fixture fixture(entries);
-    QCOMPARE(fixture.rows(), rows);
-    QCOMPARE(fixture.values(), values);
+    QCOMPARE(toolTipsOfTheBars(fixture), toolTips);
 }
 
-void TestWeeklyTotalsChart::newestWeeksThatFit() {
-    Fixture fixture(scoreTexts(1, 300));
-    WeeklyTotalsChart& chart = fixture.chart;
-    const int fit = chart.capacity();
-    QVERIFY2(fit >= 26 && fit <= 60, qPrintable(QString::number(fit)));
-    QCOMPARE(int(chart.bars().size()), fit);
-    QCOMPARE(chart.bars().front().row, 300 - fit);
-    QCOMPARE(chart.bars().back().row, 299);
+// Few weeks get wide bars, many get narrow ones; the newest always ends at the same column,
+// a side padding inside the outline.
+void TestWeeklyTotalsChart::barWidths_data() {
+    QTest::addColumn<int>("weeks");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("gap");
+    QTest::newRow("1") << 1 << 1 << 24 << 8;
+    QTest::newRow("5") << 5 << 5 << 24 << 8;
+    QTest::newRow("10") << 10 << 10 << 15 << 5;
+    QTest::newRow("26") << 26 << 26 << 6 << 2;
+    QTest::newRow("52") << 52 << 52 << 3 << 1;
+    QTest::newRow("300: the newest 52") << 300 << 52 << 3 << 1;
+}
 
-    // Oldest left, newest right, one pitch apart, all inside the box.
-    for (int i = 0; i + 1 < fit; ++i)
-        QCOMPARE(chart.barRect(i + 1).left() - chart.barRect(i).left(),
-                 WeeklyTotalsChart::barWidth + WeeklyTotalsChart::barGap);
-    QVERIFY(chart.barRect(0).left() > 0);
-    QVERIFY(chart.barRect(fit - 1).right() < chart.width() - 1);
+void TestWeeklyTotalsChart::barWidths() {
+    QFETCH(int, weeks);
+    QFETCH(int, shown);
+    QFETCH(int, width);
+    QFETCH(int, gap);
+    Fixture fixture(scoreTexts(1, weeks));
+    const Drawing drawing(fixture.chart);
+    QCOMPARE(drawing.widths(), QList<int>(shown, width));
+    for (int i = 1; i < shown; ++i)
+        QCOMPARE(drawing.bars[i].rect.left() - drawing.bars[i - 1].rect.right() - 1, gap);
+    const int plotRight = fixture.chart.width() - 1 - 1 - 4;
+    QCOMPARE(drawing.bars.last().rect.right(), plotRight);
+    QVERIFY(drawing.bars.first().rect.left() > 4); // inside the plot
+    QCOMPARE(toolTipAt(fixture.chart, drawing.bars.first().rect.center()),
+             QStringLiteral("Week %1 of %2: %3")
+                 .arg(weeks - shown + 1)
+                 .arg(weeks)
+                 .arg(weeks - shown + 1, 6, 10, QChar('0')));
+}
 
-    // Entries without a number take no place: the chart reaches further back instead.
-    fixture.model.insertRows(290, 3);
-    QCOMPARE(int(chart.bars().size()), fit);
-    QCOMPARE(chart.bars().back().row, 302);
-    QCOMPARE(chart.bars().front().row, 303 - fit - 3);
-
-    // A narrower chart keeps the newest weeks. (A hidden widget hears of its new size when
-    // shown.)
-    chart.show();
-    chart.resize(chart.width() / 2, chart.height());
-    QVERIFY(chart.capacity() < fit);
-    QCOMPARE(int(chart.bars().size()), chart.capacity());
-    QCOMPARE(chart.bars().back().row, 302);
+// The newest week's bar has a colour of its own, in a column of the title band's colour, and
+// its value stands under it; the newest is the newest number, whatever text follows it.
+void TestWeeklyTotalsChart::newestWeekStandsOut() {
+    for (const auto& entries : {std::vector<std::string>{"000100", "000300", "000050"},
+                                std::vector<std::string>{"000100", "000300", "000050", "n/a"}}) {
+        Fixture fixture(entries);
+        const Drawing drawing(fixture.chart);
+        QCOMPARE(drawing.bars.size(), 3);
+        QCOMPARE(drawing.bars[0].color, bar);
+        QCOMPARE(drawing.bars[1].color, bar);
+        const QRect newest = drawing.bars[2].rect;
+        QCOMPARE(drawing.bars[2].color, newestBar);
+        QCOMPARE(toolTipAt(fixture.chart, newest.center()),
+                 QStringLiteral("Week 3 of %1: 000050").arg(entries.size()));
+        QCOMPARE(drawing.image.pixelColor(newest.center().x(), newest.top() - 2), titleBand);
+        QCOMPARE(drawing.image.pixelColor(newest.left() - 1, newest.center().y()), titleBand);
+        QCOMPARE(drawing.image.pixelColor(drawing.bars[1].rect.left() - 1, newest.center().y()),
+                 plot);
+        const QRect underIt(newest.left() - 30, drawing.plotBottom + 2, newest.width() + 30,
+                            fixture.chart.height() - drawing.plotBottom - 4);
+        QVERIFY(drawing.pixelsLike(newestBar, underIt) > 20);
+    }
 }
 
 void TestWeeklyTotalsChart::heightsShareOneScale_data() {
-    QTest::addColumn<QStringList>("entries");
-    QTest::newRow("score texts") << QStringList{"000400", "000200", "000100", "000300"};
-    QTest::newRow("a million") << QStringList{"000500", "1000000", "250000"};
-    QTest::newRow("one entry") << QStringList{"000150"};
+    QTest::addColumn<QList<int>>("values");
+    QTest::newRow("score texts") << QList<int>{400, 200, 100, 300};
+    QTest::newRow("a million") << QList<int>{500, 1000000, 250000};
+    QTest::newRow("one entry") << QList<int>{150};
 }
 
 void TestWeeklyTotalsChart::heightsShareOneScale() {
-    QFETCH(QStringList, entries);
+    QFETCH(QList<int>, values);
+    std::vector<std::string> entries;
+    for (int value : values)
+        entries.push_back(std::to_string(value));
     Fixture fixture(entries);
-    const WeeklyTotalsChart& chart = fixture.chart;
-    const QList<int> values = fixture.values();
+    const Drawing drawing(fixture.chart);
+    QCOMPARE(drawing.bars.size(), values.size());
     const int largest = *std::max_element(values.begin(), values.end());
-    const int tallest = int(values.indexOf(largest));
-    const int room = chart.barRect(tallest).height();
+    const int room = drawing.bars[values.indexOf(largest)].rect.height();
     QVERIFY2(room >= 40, qPrintable(QString::number(room)));
 
     for (int i = 0; i < values.size(); ++i) {
-        const QRect bar = chart.barRect(i);
-        QCOMPARE(bar.bottom(), chart.zeroLineY() - 1); // standing on the zero line
+        const QRect drawn = drawing.bars[i].rect;
+        QCOMPARE(drawn.bottom(), drawing.zeroY - 1); // standing on the zero line
         const double expected = double(values[i]) * room / largest;
-        QVERIFY2(
-            std::abs(bar.height() - std::max(1.0, expected)) <= 0.5 + 1e-9,
-            qPrintable(QStringLiteral("bar %1: %2 for %3").arg(i).arg(bar.height()).arg(expected)));
+        QVERIFY2(std::abs(drawn.height() - std::max(1.0, expected)) <= 0.5 + 1e-9,
+                 qPrintable(
+                     QStringLiteral("bar %1: %2 for %3").arg(i).arg(drawn.height()).arg(expected)));
     }
 }
 
 void TestWeeklyTotalsChart::negativesHangBelowTheZeroLine() {
-    Fixture positive({"000300"});
     Fixture mixed({"000300", "-000100", "000000", "000001"});
-    Fixture negative({"-000050", "-000100"});
-    const WeeklyTotalsChart& chart = mixed.chart;
-    const QRect full = positive.chart.barRect(0); // the plot's full height above its zero line
-    const int plotTop = full.top();
-    const int plotBottom = positive.chart.zeroLineY();
-
+    const Drawing drawing(mixed.chart);
+    QCOMPARE(drawing.bars.size(), 3); // the zero week is only the line
+    const QRect gain = drawing.bars[0].rect;
+    const QRect loss = drawing.bars[1].rect;
+    const QRect tiny = drawing.bars[2].rect;
+    QCOMPARE(gain.bottom(), drawing.zeroY - 1);
+    QCOMPARE(loss.top(), drawing.zeroY + 1);
+    QCOMPARE(tiny.height(), 1);
+    QCOMPARE(tiny.bottom(), drawing.zeroY - 1);
     // Both sides share the plot in proportion, so one scale serves both.
-    QCOMPARE(chart.barRect(0).top(), plotTop);
-    QCOMPARE(chart.barRect(0).bottom(), chart.zeroLineY() - 1);
-    QCOMPARE(chart.barRect(1).top(), chart.zeroLineY() + 1);
-    QCOMPARE(chart.barRect(1).bottom(), plotBottom);
-    QVERIFY(std::abs(chart.barRect(0).height() - 3 * chart.barRect(1).height()) <= 2);
-    QVERIFY(chart.barRect(2).isEmpty());    // zero: only the line
-    QCOMPARE(chart.barRect(3).height(), 1); // tiny but there
-    QVERIFY(chart.zeroLineY() > plotTop && chart.zeroLineY() < plotBottom);
+    QVERIFY(std::abs(gain.height() - 3 * loss.height()) <= 2);
+    QVERIFY(gain.top() > drawing.plotTop && loss.bottom() < drawing.plotBottom);
 
-    // Only losses: the zero line goes to the top and the deepest reaches the bottom.
-    QCOMPARE(negative.chart.zeroLineY(), plotTop);
-    QCOMPARE(negative.chart.barRect(1).bottom(), plotBottom);
-    QVERIFY(std::abs(negative.chart.barRect(1).height() - 2 * negative.chart.barRect(0).height()) <=
-            1);
+    // Only losses: the zero line goes up, and the bars hang from it in proportion.
+    Fixture losses({"-000050", "-000100"});
+    const Drawing hanging(losses.chart);
+    QVERIFY(hanging.zeroY - hanging.plotTop < drawing.zeroY - drawing.plotTop);
+    QCOMPARE(hanging.bars[0].rect.top(), hanging.zeroY + 1);
+    QVERIFY(std::abs(hanging.bars[1].rect.height() - 2 * hanging.bars[0].rect.height()) <= 1);
 }
 
-void TestWeeklyTotalsChart::extremesStayInsideTheChart() {
-    for (const QStringList& entries :
-         {QStringList{"2147483647", "-2147483648"}, QStringList{"-2147483648", "000001"},
-          QStringList{"2147483647", "-000001"}, QStringList{"000000", "000000"}}) {
+void TestWeeklyTotalsChart::extremesStayInsideThePlot() {
+    for (const auto& entries : {std::vector<std::string>{"2147483647", "-2147483648"},
+                                std::vector<std::string>{"-2147483648", "000001"},
+                                std::vector<std::string>{"2147483647", "-000001"},
+                                std::vector<std::string>{"000000", "000000"}}) {
         Fixture fixture(entries);
-        const WeeklyTotalsChart& chart = fixture.chart;
-        QVERIFY(chart.rect().contains(QPoint(1, chart.zeroLineY())));
-        for (int i = 0; i < int(chart.bars().size()); ++i) {
-            const QRect bar = chart.barRect(i);
-            QVERIFY2(bar.isEmpty() == (chart.bars()[i].value == 0), qPrintable(entries.join(',')));
-            QVERIFY2(bar.isEmpty() || chart.rect().contains(bar), qPrintable(entries.join(',')));
-            QVERIFY(bar.isEmpty() || bar.bottom() < chart.zeroLineY() ||
-                    bar.top() > chart.zeroLineY());
-        }
+        const Drawing drawing(fixture.chart);
+        const auto zeros = std::count(entries.begin(), entries.end(), "000000");
+        QCOMPARE(drawing.bars.size() + zeros, qsizetype(entries.size()));
+        QVERIFY(drawing.zeroY > drawing.plotTop && drawing.zeroY < drawing.plotBottom);
+        for (const DrawnBar& drawn : drawing.bars)
+            QVERIFY2(drawn.rect.bottom() < drawing.zeroY || drawn.rect.top() > drawing.zeroY,
+                     entries.front().c_str());
     }
 }
 
-void TestWeeklyTotalsChart::paintsWhatItReports() {
-    Fixture fixture({"000300", "-000100", "000000", "000150"});
-    WeeklyTotalsChart& chart = fixture.chart;
-    const QImage image = chart.grab().toImage();
-    for (int i = 0; i < int(chart.bars().size()); ++i) {
-        const QRect bar = chart.barRect(i);
-        const int x =
-            chart.barRect(0).left() + i * (WeeklyTotalsChart::barWidth + WeeklyTotalsChart::barGap);
-        QCOMPARE(image.pixelColor(x, chart.zeroLineY()), black);
-        if (bar.isEmpty())
-            continue;
-        for (const QPoint& corner : {bar.topLeft(), bar.bottomRight()})
-            QCOMPARE(image.pixelColor(corner), maroon);
-        const int beyond = bar.top() > chart.zeroLineY() ? bar.bottom() + 1 : bar.top() - 1;
-        QVERIFY(image.pixelColor(bar.left(), beyond) != maroon);
-        QVERIFY(image.pixelColor(bar.right() + 1, bar.center().y()) != maroon); // the gap
+// A dotted line marks the largest value drawn, its value above it at the left; the most
+// negative gets one too, its value below. A plot of zeros has no scale.
+void TestWeeklyTotalsChart::scaleLinesAndLabels() {
+    Fixture mixed({"000450", "-000100", "000200"});
+    const Drawing drawing(mixed.chart);
+    const QRect top = drawing.bars[0].rect;
+    const QRect bottom = drawing.bars[1].rect;
+    // Dotted: every other pixel, left of the bars and in the gaps between them.
+    const auto dotted = [&](int x, int y) {
+        const QColor one = drawing.image.pixelColor(x, y);
+        const QColor next = drawing.image.pixelColor(x + 1, y);
+        return (one == scale && next == plot) || (one == plot && next == scale);
+    };
+    for (const int y : {top.top(), bottom.bottom()}) {
+        QVERIFY(dotted(top.left() - 20, y));
+        QVERIFY(dotted(top.right() + 2, y));
     }
+    const QRect aboveTheLine(0, drawing.plotTop, top.left(), top.top() - drawing.plotTop);
+    const QRect belowTheLine(0, bottom.bottom() + 1, bottom.left(),
+                             drawing.plotBottom - bottom.bottom());
+    QVERIFY(drawing.pixelsLike(scale, aboveTheLine) > 20);
+    QVERIFY(drawing.pixelsLike(scale, belowTheLine) > 20);
+    QVERIFY(spokenSummary(mixed.chart).endsWith(QStringLiteral("highest 000450, lowest -000100")));
+
+    Fixture zeros({"000000"});
+    const Drawing flat(zeros.chart);
+    QCOMPARE(flat.pixelsLike(scale, QRect(0, flat.plotTop, flat.image.width(),
+                                          flat.plotBottom - flat.plotTop + 1)),
+             0);
 }
 
-void TestWeeklyTotalsChart::captions_data() {
-    QTest::addColumn<QStringList>("entries");
-    QTest::addColumn<QString>("weeks");
-    QTest::addColumn<QString>("average");
+// What a screen reader reads: the weeks shown, the newest, their average and the scale.
+void TestWeeklyTotalsChart::summary_data() {
+    QTest::addColumn<std::vector<std::string>>("entries");
     QTest::addColumn<QString>("summary");
 
-    QTest::newRow("empty list") << QStringList{} << "No weeks yet"
-                                << ""
-                                << "No weeks yet";
-    QTest::newRow("only text") << QStringList{"x", ""} << "No weeks yet"
-                               << ""
-                               << "No weeks yet";
-    QTest::newRow("one entry") << QStringList{"000412"} << "Last week"
-                               << "avg 000412"
-                               << "Last week, avg 000412";
-    QTest::newRow("text not counted") << QStringList{"000100", "n/a", "000200"} << "Last 2 weeks"
-                                      << "avg 000150"
-                                      << "Last 2 weeks, avg 000150";
-    QTest::newRow("rounds down") << QStringList{"000100", "000200", "000301"} << "Last 3 weeks"
-                                 << "avg 000200"
-                                 << "Last 3 weeks, avg 000200";
-    QTest::newRow("half rounds up") << QStringList{"000001", "000002"} << "Last 2 weeks"
-                                    << "avg 000002"
-                                    << "Last 2 weeks, avg 000002";
+    QTest::newRow("empty list") << std::vector<std::string>{} << "No weeks yet";
+    QTest::newRow("only text") << std::vector<std::string>{"x", ""} << "No weeks yet";
+    QTest::newRow("one entry") << std::vector<std::string>{"000412"}
+                               << "Last week, newest 000412, avg 000412, highest 000412";
+    QTest::newRow("text not counted") << std::vector<std::string>{"000100", "n/a", "000200", "n/a"}
+                                      << "Last 2 weeks, newest 000200, avg 000150, highest 000200";
+    QTest::newRow("rounds down") << std::vector<std::string>{"000100", "000200", "000301"}
+                                 << "Last 3 weeks, newest 000301, avg 000200, highest 000301";
+    QTest::newRow("half rounds up") << std::vector<std::string>{"000001", "000002"}
+                                    << "Last 2 weeks, newest 000002, avg 000002, highest 000002";
     QTest::newRow("negative half rounds away from zero")
-        << QStringList{"-000001", "-000002"} << "Last 2 weeks"
-        << "avg -000002"
-        << "Last 2 weeks, avg -000002";
-    QTest::newRow("seven digits") << QStringList{"1000040", "1000040"} << "Last 2 weeks"
-                                  << "avg 1000040"
-                                  << "Last 2 weeks, avg 1000040";
-    QTest::newRow("no overflow") << QStringList{"2147483647", "2147483647"} << "Last 2 weeks"
-                                 << "avg 2147483647"
-                                 << "Last 2 weeks, avg 2147483647";
+        << std::vector<std::string>{"-000001", "-000002"}
+        << "Last 2 weeks, newest -000002, avg -000002, lowest -000002";
+    QTest::newRow("zeros have no scale")
+        << std::vector<std::string>{"000000"} << "Last week, newest 000000, avg 000000";
+    QTest::newRow("no overflow")
+        << std::vector<std::string>{"2147483647", "2147483647", "-2147483648"}
+        << "Last 3 weeks, newest -2147483648, avg 715827882, highest 2147483647, "
+           "lowest -2147483648";
 }
 
-void TestWeeklyTotalsChart::captions() {
-    QFETCH(QStringList, entries);
-    QFETCH(QString, weeks);
-    QFETCH(QString, average);
+void TestWeeklyTotalsChart::summary() {
+    QFETCH(std::vector<std::string>, entries);
     QFETCH(QString, summary);
     Fixture fixture(entries);
-    QCOMPARE(fixture.chart.weeksText(), weeks);
-    QCOMPARE(fixture.chart.averageText(), average);
-    QCOMPARE(fixture.chart.summaryText(), summary);
+    QCOMPARE(spokenSummary(fixture.chart), summary);
 }
 
+// Weeks that scrolled off the left do not count.
 void TestWeeklyTotalsChart::averageOfTheWeeksShown() {
-    // Weeks that scrolled off the left do not count.
     Fixture fixture(scoreTexts(1, 300));
-    const int fit = fixture.chart.capacity();
+    const auto fit = int(Drawing(fixture.chart).bars.size());
     const int sum = (300 - fit + 1 + 300) * fit / 2;
     const int average = (2 * sum + fit) / (2 * fit);
-    QCOMPARE(fixture.chart.summaryText(),
-             QStringLiteral("Last %1 weeks, avg %2").arg(fit).arg(average, 6, 10, QChar('0')));
+    QCOMPARE(spokenSummary(fixture.chart),
+             QStringLiteral("Last %1 weeks, newest 000300, avg %2, highest 000300")
+                 .arg(fit)
+                 .arg(average, 6, 10, QChar('0')));
 }
 
-void TestWeeklyTotalsChart::toolTipNamesTheWeek() {
-    Fixture fixture({"000100", "junk", "-000020", "$1C2"});
+// The whole column of a bar finds it, above or below the zero line, its gap included; the
+// bands, the room left of the oldest bar and an empty chart have no tooltip.
+void TestWeeklyTotalsChart::toolTipCoversTheColumn() {
+    Fixture fixture({"000100", "-000020", "000450"});
     WeeklyTotalsChart& chart = fixture.chart;
-    QCOMPARE(chart.barToolTip(0), QStringLiteral("Week 1 of 4: 000100"));
-    QCOMPARE(chart.barToolTip(1), QStringLiteral("Week 3 of 4: -000020"));
-    QCOMPARE(chart.barToolTip(2), QStringLiteral("Week 4 of 4: 000450"));
+    const Drawing drawing(chart);
+    const QRect oldest = drawing.bars[0].rect;
+    const QRect loss = drawing.bars[1].rect;
+    const QString lossTip = QStringLiteral("Week 2 of 3: -000020");
+    QCOMPARE(toolTipAt(chart, QPoint(loss.left(), drawing.plotTop)), lossTip);
+    QCOMPARE(toolTipAt(chart, QPoint(loss.right(), drawing.plotBottom)), lossTip);
+    QCOMPARE(toolTipAt(chart, QPoint(loss.left() - 1, loss.top())), lossTip);
+    QCOMPARE(toolTipAt(chart, QPoint(loss.right() + 1, loss.top())),
+             QStringLiteral("Week 3 of 3: 000450"));
+    for (const QPoint& bare :
+         {QPoint(oldest.left() - 9, drawing.zeroY), QPoint(loss.left(), drawing.plotTop - 2),
+          QPoint(loss.left(), drawing.plotBottom + 2)})
+        QCOMPARE(toolTipAt(chart, bare), QString());
 
-    // The whole column of a bar finds it, above or below the zero line, but not past the last.
-    const QRect bar = chart.barRect(2);
-    QCOMPARE(chart.barAt(QPoint(bar.left(), chart.zeroLineY() + 2)), 2);
-    QCOMPARE(chart.barAt(QPoint(bar.right() + 1, bar.top())), 2); // the gap after it
-    QCOMPARE(chart.barAt(QPoint(bar.right() + 2, bar.bottom())), -1);
-    QCOMPARE(chart.barAt(QPoint(bar.left(), 0)), -1); // the caption band
-
-    // Outside the bars the hint event is passed on, so no tooltip shows.
-    QHelpEvent past(QEvent::ToolTip, QPoint(chart.width() - 10, bar.bottom()),
-                    chart.mapToGlobal(QPoint(chart.width() - 10, bar.bottom())));
-    QApplication::sendEvent(&chart, &past);
-    QVERIFY(!past.isAccepted());
-    QVERIFY(!QToolTip::isVisible());
+    Fixture empty;
+    QCOMPARE(toolTipAt(empty.chart, empty.chart.rect().center()), QString());
 }
 
 void TestWeeklyTotalsChart::hoverShowsTheToolTip() {
@@ -337,92 +462,103 @@ void TestWeeklyTotalsChart::hoverShowsTheToolTip() {
     WeeklyTotalsChart& chart = fixture.chart;
     chart.show();
     QVERIFY(QTest::qWaitForWindowActive(&chart));
+    const Drawing drawing(chart);
 
-    QTest::mouseMove(&chart, chart.barRect(2).center());
+    QTest::mouseMove(&chart, drawing.bars[2].rect.center());
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QStringLiteral("Week 3 of 3: 000450"));
 
-    QTest::mouseMove(&chart, chart.barRect(0).center());
+    QTest::mouseMove(&chart, drawing.bars[0].rect.center());
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("Week 1 of 3: 000100"));
 
-    QTest::mouseMove(&chart, QPoint(chart.width() - 10, chart.zeroLineY() - 2));
+    QTest::mouseMove(&chart, QPoint(3, drawing.zeroY - 2));
     QTRY_VERIFY(!QToolTip::isVisible());
 }
 
+// The window's own model, changed as Calculate, Delete and the popup menu do.
 void TestWeeklyTotalsChart::followsTheListsOperations() {
-    // The window's own model, changed as Calculate, Delete and the popup menu do.
-    vimtally::WeeklyTotals totals{{"000100", "oops"}, 100};
-    WeeklyTotalsModel model(totals);
-    WeeklyTotalsChart chart;
-    chart.resize(chart.sizeHint());
-    chart.setModel(&model);
-    QSignalSpy changed(&chart, &WeeklyTotalsChart::barsChanged);
-    QCOMPARE(chart.summaryText(), QStringLiteral("Last week, avg 000100"));
+    Fixture fixture({"000100", "oops"});
+    WeeklyTotals& totals = fixture.totals;
+    QCOMPARE(Drawing(fixture.chart).bars.size(), 1);
 
     totals.addWeek("000300", 300);
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(chart.bars().back(), (ChartBar{2, 300}));
-    QCOMPARE(chart.summaryText(), QStringLiteral("Last 2 weeks, avg 000200"));
-    QCOMPARE(chart.barToolTip(1), QStringLiteral("Week 3 of 3: 000300"));
+    QCOMPARE(spokenSummary(fixture.chart),
+             QStringLiteral("Last 2 weeks, newest 000300, avg 000200, highest 000300"));
+    QCOMPARE(toolTipsOfTheBars(fixture),
+             (QStringList{"Week 1 of 3: 000100", "Week 3 of 3: 000300"}));
 
     totals.removeWeek(0);
-    QCOMPARE(changed.count(), 2);
-    QCOMPARE(chart.bars(), (std::vector<ChartBar>{{1, 300}}));
-    QCOMPARE(chart.barToolTip(0), QStringLiteral("Week 2 of 2: 000300"));
+    QCOMPARE(toolTipsOfTheBars(fixture), QStringList{"Week 2 of 2: 000300"});
 
     totals.clear();
-    QCOMPARE(changed.count(), 3);
-    QVERIFY(chart.bars().empty());
-    QCOMPARE(chart.summaryText(), QStringLiteral("No weeks yet"));
-    QCOMPARE(description(chart), QStringLiteral("No weeks yet"));
-
-    // A change that leaves the bars as they were repaints nothing.
-    totals.clear();
-    QCOMPARE(changed.count(), 3);
+    QVERIFY(Drawing(fixture.chart).bars.isEmpty());
+    QCOMPARE(spokenSummary(fixture.chart), QStringLiteral("No weeks yet"));
 }
 
-void TestWeeklyTotalsChart::followsAnyModelChange() {
-    Fixture fixture({"000100", "000200"});
+// Any model will do: the chart reads ints from the role it is told, and follows every change.
+void TestWeeklyTotalsChart::followsAnyModelOnItsValueRole() {
+    constexpr int role = Qt::UserRole + 3;
+    QStandardItemModel model;
+    for (const QVariant& value : {QVariant(100), QVariant(200), QVariant(QStringLiteral("300"))}) {
+        auto* item = new QStandardItem(QStringLiteral("shown"));
+        item->setData(value, role);
+        model.appendRow(item);
+    }
+    Fixture fixture;
     WeeklyTotalsChart& chart = fixture.chart;
-    QStringListModel& model = fixture.model;
+    chart.setModel(&model);
+    QCOMPARE(spokenSummary(chart), QStringLiteral("No weeks yet")); // nothing in its value role yet
+    chart.setValueRole(role);
+    QCOMPARE(toolTipsOfTheBars(fixture),
+             (QStringList{"Week 1 of 3: 000100", "Week 2 of 3: 000200"}));
 
-    model.setData(model.index(0), QStringLiteral("text now"));
-    QCOMPARE(fixture.rows(), QList<int>{1});
-    model.moveRows({}, 1, 1, {}, 0);
-    QCOMPARE(fixture.rows(), QList<int>{0});
-    model.setStringList({"000050"});
-    QCOMPARE(fixture.values(), QList<int>{50});
+    model.setData(model.index(0, 0), QStringLiteral("text now"), role);
+    QCOMPARE(toolTipsOfTheBars(fixture), QStringList{"Week 2 of 3: 000200"});
+    model.setData(model.index(2, 0), 50, role);
+    QCOMPARE(toolTipsOfTheBars(fixture),
+             (QStringList{"Week 2 of 3: 000200", "Week 3 of 3: 000050"}));
+    model.insertRow(2, model.takeRow(1));
+    QCOMPARE(toolTipsOfTheBars(fixture),
+             (QStringList{"Week 2 of 3: 000050", "Week 3 of 3: 000200"}));
 
     // Another model takes over; the first no longer reaches the chart.
-    QStringListModel other({"000070", "000080"});
-    chart.setModel(&other);
-    QCOMPARE(fixture.values(), (QList<int>{70, 80}));
-    model.setStringList({"000999"});
-    QCOMPARE(fixture.values(), (QList<int>{70, 80}));
+    fixture.totals.loadEntries({"000070"});
+    chart.setModel(&fixture.model);
+    chart.setValueRole(WeeklyTotalsModel::ValueRole);
+    model.setData(model.index(0, 0), 999, role);
+    QCOMPARE(toolTipsOfTheBars(fixture), QStringList{"Week 1 of 1: 000070"});
 
     // A model that goes away leaves an empty chart.
-    auto gone = std::make_unique<QStringListModel>(QStringList{"000010"});
+    WeeklyTotals goneTotals{{"000010"}, 0};
+    auto gone = std::make_unique<WeeklyTotalsModel>(goneTotals);
     chart.setModel(gone.get());
-    QCOMPARE(fixture.values(), QList<int>{10});
+    QCOMPARE(Drawing(chart).bars.size(), 1);
     gone.reset();
-    QVERIFY(chart.bars().empty());
+    QVERIFY(Drawing(chart).bars.isEmpty());
+    QCOMPARE(spokenSummary(chart), QStringLiteral("No weeks yet"));
     QCOMPARE(chart.model(), nullptr);
 }
 
-void TestWeeklyTotalsChart::accessibleNameAndText() {
-    Fixture fixture({"000400", "000424"});
-    WeeklyTotalsChart& chart = fixture.chart;
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&chart);
+// The chart redraws when its bars change, and only then.
+void TestWeeklyTotalsChart::repaintsOnlyWhenTheBarsChange() {
+    Fixture fixture({"000100", "note"});
+    fixture.chart.show();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.chart));
+    PaintCounter counter(&fixture.chart);
+
+    fixture.totals.addWeek("000200", 200);
+    QTRY_VERIFY(counter.paints > 0);
+    const int paints = counter.paints;
+    fixture.totals.loadEntries({"000100", "note", "000200"}); // read again, as they were
+    QTest::qWait(50);
+    QCOMPARE(counter.paints, paints);
+}
+
+void TestWeeklyTotalsChart::accessibleName() {
+    Fixture fixture;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&fixture.chart);
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Weekly totals chart"));
-    QCOMPARE(accessible->text(QAccessible::Description),
-             QStringLiteral("Last 2 weeks, avg 000412"));
-
-    fixture.model.insertRows(2, 1);
-    fixture.model.setData(fixture.model.index(2), QStringLiteral("000700"));
-    QCOMPARE(description(chart), QStringLiteral("Last 3 weeks, avg 000508"));
-    fixture.model.removeRows(0, 3);
-    QCOMPARE(description(chart), QStringLiteral("No weeks yet"));
 }
 
 QTEST_MAIN(TestWeeklyTotalsChart)

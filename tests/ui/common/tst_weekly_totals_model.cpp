@@ -138,6 +138,10 @@ void TestWeeklyTotalsModel::valuesAsNumbers_data() {
     QTest::newRow("word") << "week" << QVariant();
     QTest::newRow("trailing space") << "42 " << QVariant();
     QTest::newRow("empty") << "" << QVariant();
+    QTest::newRow("out of range") << "2147483648" << QVariant();
+    QTest::newRow("lowest") << "-2147483648" << QVariant(-2147483647 - 1);
+    // Longer than a row shows: read whole, not from its shown start.
+    QTest::newRow("long") << QString(5000, QLatin1Char(' ')) + "12" << QVariant(12);
 }
 
 void TestWeeklyTotalsModel::valuesAsNumbers() {

@@ -1,4 +1,5 @@
 #include "record/sheet.h"
+#include "ui/chart/weekly_totals_chart.h"
 #include "ui/controls/bevel_frame.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/rect_shape.h"
@@ -9,6 +10,7 @@
 #include "ui/status/status_bar.h"
 
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QTest>
 
 using namespace vimtally;
@@ -74,6 +76,7 @@ private slots:
     void helpTextBorder();
     void adjustorPanelAndArrows();
     void sheetFrameGridAndCurrentCell();
+    void weeklyTotalsChart();
 };
 
 void TestHighDensity::bevelsAndOutlines() {
@@ -141,6 +144,33 @@ void TestHighDensity::sheetFrameGridAndCurrentCell() {
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QCOMPARE(differences(holder.window), QString());
+}
+
+void TestHighDensity::weeklyTotalsChart() {
+    QStandardItemModel model;
+    for (const int value : {300, -100, 0, 150}) {
+        auto* item = new QStandardItem;
+        item->setData(value, Qt::UserRole);
+        model.appendRow(item);
+    }
+    Holder holder;
+    auto* chart = holder.place<WeeklyTotalsChart>({218, 120});
+    chart->setModel(&model);
+    chart->setBarColor(Qt::blue); // no text edge here blends to it, unlike dark red
+    // Its bands and scale labels are text: the rows from the largest bar's top to the most
+    // negative's bottom hold the zero line, the scale lines, the bars and the newest's column.
+    const QImage normal = chart->grab().toImage();
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < normal.height(); ++y)
+        for (int x = 0; x < normal.width(); ++x)
+            if (normal.pixelColor(x, y) == chart->barColor()) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+    QVERIFY(bottom - top > 20);
+    const QRect bars(chart->x(), chart->y() + top, chart->width(), bottom - top + 1);
+    QCOMPARE(differences(holder.window, bars), QString());
 }
 
 QTEST_MAIN(TestHighDensity)
