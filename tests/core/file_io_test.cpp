@@ -36,7 +36,8 @@ TEST_F(FileIo, ReadsAnEmptyFileAsNoLines) {
 
 TEST_F(FileIo, ADirectoryCannotBeOpened) {
     ASSERT_TRUE(std::filesystem::create_directory("mem2.txt"));
-    EXPECT_EQ(errorOf([] { vimtally::readDataFile("mem2.txt").bytes; }), "Cannot open file mem2.txt");
+    EXPECT_EQ(errorOf([] { vimtally::readDataFile("mem2.txt").bytes; }),
+              "Cannot open file mem2.txt");
 }
 
 TEST_F(FileIo, ReplacesByRenamingACompleteNewFile) {
@@ -256,10 +257,10 @@ TEST_F(FileIo, AnythingButARegularFileIsRefusedAndLeftAlone) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::alarm(10);
-            const bool refused =
-                errorOf([&] { vimtally::readDataLines(name).text; }) == "Cannot open file " + name &&
-                errorOf([&] { vimtally::replaceFileContents(name, "x"); }) ==
-                    "Cannot create file " + name;
+            const bool refused = errorOf([&] { vimtally::readDataLines(name).text; }) ==
+                                     "Cannot open file " + name &&
+                                 errorOf([&] { vimtally::replaceFileContents(name, "x"); }) ==
+                                     "Cannot create file " + name;
             ::_exit(refused ? 0 : 1);
         }
         int status = 0;

@@ -50,7 +50,8 @@ TEST_F(FileNames, WriteCreatesUnderTheNameGiven) {
 }
 
 TEST_F(FileNames, MissingFileCannotBeOpenedUnderTheNameAsked) {
-    EXPECT_EQ(errorOf([] { vimtally::readDataFile("hfood.txt").bytes; }), "Cannot open file hfood.txt");
+    EXPECT_EQ(errorOf([] { vimtally::readDataFile("hfood.txt").bytes; }),
+              "Cannot open file hfood.txt");
     EXPECT_FALSE(vimtally::dataFileExists("hfood.txt"));
 }
 
