@@ -1,26 +1,20 @@
 #include "ui/text_codec.h"
 
+#include "record/byte_text.h"
+
 namespace vimtally {
 
-DecodedBytes decodeBytes(std::string_view bytes) {
-    DecodedBytes decoded{QString(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized),
-                         encodingOf(bytes)};
-    const std::size_t length =
-        decodeBytesInto(bytes, decoded.encoding, reinterpret_cast<char16_t*>(decoded.text.data()));
-    decoded.text.truncate(static_cast<qsizetype>(length));
-    return decoded;
-}
-
 QString displayText(std::string_view bytes) {
-    return decodeBytes(bytes).text;
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    const std::size_t length =
+        decodeBytesInto(bytes, encodingOf(bytes), reinterpret_cast<char16_t*>(text.data()));
+    text.truncate(static_cast<qsizetype>(length));
+    return text;
 }
 
 std::string storedBytes(const QString& text) {
-    return utf8Bytes(toUtf16(text));
-}
-
-std::string encodeTyped(const QString& text, bool preferLatin1) {
-    return typedLineBytes(toUtf16(text), preferLatin1);
+    const QStringView units(text);
+    return utf8Bytes(std::u16string_view(units.utf16(), static_cast<std::size_t>(units.size())));
 }
 
 QString toQString(std::u16string_view text) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "record/byte_text.h"
-
 #include <QString>
 #include <string>
 #include <string_view>
@@ -13,16 +11,6 @@ namespace vimtally {
 // record's own (record/byte_text.h), so the editors, the sheets and the weekly totals read alike.
 QString displayText(std::string_view bytes);
 std::string storedBytes(const QString& text);
-
-// How a byte string shows, and which of the two decodings it took.
-struct DecodedBytes {
-    QString text;
-    ByteEncoding encoding;
-};
-DecodedBytes decodeBytes(std::string_view bytes);
-
-// Bytes for a typed line (typedLineBytes).
-std::string encodeTyped(const QString& text, bool preferLatin1);
 
 // The list's text and Qt's, unit for unit. (QString::fromUtf16 would drop a leading byte order
 // mark, and swap the bytes of a text that starts with U+FFFE.)

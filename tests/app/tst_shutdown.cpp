@@ -1,4 +1,4 @@
-#include "ui/line_editor.h"
+#include "ui/line_editor/line_editor.h"
 #include "window_fixture.h"
 
 #include <QTabWidget>

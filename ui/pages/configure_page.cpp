@@ -4,7 +4,7 @@
 #include "ui/chart/weekly_totals_chart.h"
 #include "ui/controls/outlined_label.h"
 #include "ui/controls/rect_shape.h"
-#include "ui/line_editor.h"
+#include "ui/line_editor/line_editor.h"
 #include "ui/pages/design.h"
 #include "ui/pages/page_parts.h"
 #include "ui/weekly_totals_model.h"
@@ -24,8 +24,8 @@ OutlinedLabel* totalLabel(QWidget* page, const char* name, const QString& text, 
                          design::yellow, 3);
 }
 
-LineEditor* itemEditor(QWidget* page, const char* name, int left) {
-    auto* editor = new LineEditor(page);
+LineEditor* itemEditor(QWidget* page, ItemList& list, const char* name, int left) {
+    auto* editor = new LineEditor(list, page);
     editor->setObjectName(QLatin1String(name));
     editor->setGeometry(left, 8, 241, 569);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -45,6 +45,12 @@ ConfigurePage::ConfigurePage(QWidget* parent) : LazyPage(parent) {
     setObjectName(QStringLiteral("TabSheet4"));
 }
 
+// The child widgets would go only after the members, the lists the editors show among them.
+ConfigurePage::~ConfigurePage() {
+    for (LineEditor*& editor : itemEditors_)
+        delete std::exchange(editor, nullptr);
+}
+
 void ConfigurePage::build() {
     background_ = pageBackground(this, "sh4", design::fuchsia);
     totalPanelShadow_ = filledBox(this, "Shape5", {944, 128, 210, 306}, design::black);
@@ -59,9 +65,8 @@ void ConfigurePage::build() {
 
     const char* editorNames[] = {"Memhealth", "Memindulge", "Memexercise"};
     for (std::size_t i = 0; i < itemEditors_.size(); ++i) {
-        itemEditors_[i] = itemEditor(this, editorNames[i], 8 + 264 * static_cast<int>(i));
-        itemEditors_[i]->setTextLines(std::move(itemLines_[i]));
-        itemLines_[i] = {};
+        itemEditors_[i] =
+            itemEditor(this, itemLists_[i], editorNames[i], 8 + 264 * static_cast<int>(i));
     }
 
     weeklyTotalsList_ = new QListView(this);
@@ -113,23 +118,15 @@ std::size_t ConfigurePage::indexOf(const Category& category) {
 }
 
 void ConfigurePage::setItemLines(const Category& category, TextLines lines) {
-    const std::size_t i = indexOf(category);
-    if (itemEditors_[i])
-        itemEditors_[i]->setTextLines(std::move(lines));
-    else
-        itemLines_[i] = std::move(lines);
-}
-
-TextLines ConfigurePage::itemLines(const Category& category) const {
-    const std::size_t i = indexOf(category);
-    return itemEditors_[i] ? itemEditors_[i]->textLines() : itemLines_[i];
+    itemLists_[indexOf(category)].setLines(std::move(lines));
 }
 
 TextLines ConfigurePage::takeItemLines(const Category& category) {
     const std::size_t i = indexOf(category);
+    // A list on screen stays there, whatever the close shows meanwhile.
     if (itemEditors_[i])
-        return itemEditors_[i]->textLines();
-    return std::exchange(itemLines_[i], {});
+        return itemLists_[i].textLines();
+    return itemLists_[i].takeTextLines();
 }
 
 void ConfigurePage::showRunningTotal(const QString& scoreText) {

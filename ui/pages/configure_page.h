@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record/item_list.h"
 #include "record/text_lines.h"
 #include "ui/pages/lazy_page.h"
 
@@ -26,11 +27,12 @@ class ConfigurePage : public LazyPage {
 
 public:
     explicit ConfigurePage(QWidget* parent = nullptr);
+    ~ConfigurePage() override;
 
     // The item list of one category, as loaded or as the user edited it.
     void setItemLines(const Category& category, TextLines lines);
-    TextLines itemLines(const Category& category) const;
-    // The lines themselves, leaving none behind (a long list is not copied), to be set again.
+    // The lines themselves, leaving none behind when no editor shows them (a long list is then not
+    // copied), to be set again.
     TextLines takeItemLines(const Category& category);
 
     void showRunningTotal(const QString& scoreText);
@@ -61,8 +63,8 @@ private:
     void styleForStartup();
     void showWeekAsked();
 
-    // Kept until the controls exist, then theirs.
-    std::array<TextLines, 3> itemLines_;
+    // The editors show these; they are destroyed before them (~ConfigurePage).
+    std::array<ItemList, 3> itemLists_;
     QString runningTotalText_ = QStringLiteral("000000");
     int runningTotalLeft_ = 970;
     WeeklyTotalsModel* weeklyTotals_ = nullptr;
