@@ -2,7 +2,6 @@
 
 #include "app/clock.h"
 #include "app/error_box.h"
-#include "ui/pages/configure_page.h"
 
 #include <cstdio>
 
@@ -33,8 +32,6 @@ void WeekSession::save() {
         return;
     savedWhole_ = false; // until the save is through
     guarded([this] {
-        if (auto* configure = window_.findChild<ConfigurePage*>())
-            configure->storeItemLines();
         const SaveOutcome outcome = files_.save(localSeconds(clock_.now()));
         for (const std::string& problem : outcome.backupProblems)
             std::fprintf(stderr, "Vimtally: the day's backup: %s\n", problem.c_str());

@@ -24,7 +24,7 @@ void deleteMarks(Week& week) {
 
 void titleSheetWithItems(Week& week, const Category& category, const SortLines& sort) {
     ItemList& items = week.items(category);
-    std::vector<std::string> sorted = sort(items.takeLines().lines);
+    std::vector<std::string> sorted = sort(items.takeTextLines().lines);
     const bool anyLine = !sorted.empty();
     week.sheet(category).setRowTitles(sorted);
     items.setLines({std::move(sorted), anyLine});

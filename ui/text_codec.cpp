@@ -1,41 +1,29 @@
 #include "ui/text_codec.h"
 
-#include <QStringDecoder>
-#include <algorithm>
+#include "record/byte_text.h"
 
 namespace vimtally {
 
-DecodedBytes decodeBytes(std::string_view bytes) {
-    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii)
-        return {QString::fromLatin1(view), ByteEncoding::Ascii};
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(view);
-    if (!utf8.hasError())
-        return {std::move(text), ByteEncoding::Utf8};
-    return {QString::fromLatin1(view), ByteEncoding::Latin1};
-}
-
 QString displayText(std::string_view bytes) {
-    return decodeBytes(bytes).text;
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    const std::size_t length =
+        decodeBytesInto(bytes, encodingOf(bytes), reinterpret_cast<char16_t*>(text.data()));
+    text.truncate(static_cast<qsizetype>(length));
+    return text;
 }
 
 std::string storedBytes(const QString& text) {
-    return text.toStdString();
+    const QStringView units(text);
+    return utf8Bytes(std::u16string_view(units.utf16(), static_cast<std::size_t>(units.size())));
 }
 
-std::string encodeTyped(const QString& text, bool preferLatin1) {
-    const bool fits =
-        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-    if (preferLatin1 && fits) {
-        const QByteArray latin1 = text.toLatin1();
-        std::string bytes(latin1.constData(), static_cast<std::size_t>(latin1.size()));
-        if (displayText(bytes) == text)
-            return bytes;
-    }
-    return storedBytes(text);
+QString toQString(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
+
+std::u16string toUtf16(QStringView text) {
+    return std::u16string(text.utf16(), static_cast<std::size_t>(text.size()));
 }
 
 } // namespace vimtally

@@ -3,7 +3,7 @@
 #include "ui/controls/color_button.h"
 #include "ui/controls/outlined_label.h"
 #include "ui/help/adjustor.h"
-#include "ui/line_editor.h"
+#include "ui/line_editor/line_editor.h"
 #include "ui/sheet/sheet_widget.h"
 #include "ui/weekly_totals_model.h"
 #include "window_fixture.h"

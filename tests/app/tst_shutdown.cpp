@@ -1,5 +1,5 @@
 #include "ui/controls/color_button.h"
-#include "ui/line_editor.h"
+#include "ui/line_editor/line_editor.h"
 #include "ui/sheet/sheet_widget.h"
 #include "window_fixture.h"
 

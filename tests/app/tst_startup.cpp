@@ -4,7 +4,7 @@
 #include "ui/controls/outlined_label.h"
 #include "ui/controls/rect_shape.h"
 #include "ui/help/scrolling_credits.h"
-#include "ui/line_editor.h"
+#include "ui/line_editor/line_editor.h"
 #include "ui/sheet/sheet_widget.h"
 #include "ui/status/clickable_label.h"
 #include "ui/status/status_bar.h"

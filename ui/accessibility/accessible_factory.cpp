@@ -3,6 +3,7 @@
 #include "ui/accessibility/adjustor_accessible.h"
 #include "ui/accessibility/help_text_accessible.h"
 #include "ui/accessibility/hot_label_accessible.h"
+#include "ui/accessibility/line_editor_accessible.h"
 #include "ui/accessibility/outlined_label_accessible.h"
 #include "ui/accessibility/sheet_accessible.h"
 #include "ui/accessibility/status_bar_accessible.h"
@@ -11,6 +12,7 @@
 #include "ui/help/adjustor.h"
 #include "ui/help/adjustor_arrow.h"
 #include "ui/help/scrolling_credits.h"
+#include "ui/line_editor/line_editor.h"
 #include "ui/sheet/sheet_widget.h"
 #include "ui/status/status_bar.h"
 
@@ -34,6 +36,8 @@ QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
         return new StatusBarAccessible(bar);
     if (auto* help = qobject_cast<ScrollingCredits*>(object))
         return new HelpTextAccessible(help);
+    if (auto* editor = qobject_cast<LineEditor*>(object))
+        return new LineEditorAccessible(editor);
     return nullptr;
 }
 

@@ -5,7 +5,7 @@
 #include "ui/chart/weekly_totals_chart.h"
 #include "ui/controls/outlined_label.h"
 #include "ui/controls/rect_shape.h"
-#include "ui/line_editor.h"
+#include "ui/line_editor/line_editor.h"
 #include "ui/pages/design.h"
 #include "ui/pages/page_parts.h"
 #include "ui/weekly_totals_model.h"
@@ -25,8 +25,7 @@ OutlinedLabel* totalLabel(QWidget* page, const char* name, const QString& text, 
 }
 
 LineEditor* itemEditor(QWidget* page, const char* name, int left, ItemList& items) {
-    auto* editor = new LineEditor(page);
-    editor->setTextLines(items.textLines());
+    auto* editor = new LineEditor(items, page);
     editor->setObjectName(QLatin1String(name));
     editor->setGeometry(left, 8, 241, 569);
     editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -116,13 +115,6 @@ void ConfigurePage::build() {
     QWidget::setTabOrder(itemEditors_[2], weeklyTotalsList_);
     if (startupColours_)
         styleForStartup();
-}
-
-void ConfigurePage::storeItemLines() {
-    ItemList* lists[] = {&week_.healthItems, &week_.indulgeItems, &week_.exerciseItems};
-    for (std::size_t i = 0; i < itemEditors_.size(); ++i)
-        if (itemEditors_[i])
-            lists[i]->setLines(itemEditors_[i]->textLines());
 }
 
 void ConfigurePage::showRunningTotal(std::int32_t total) {

@@ -32,8 +32,6 @@ public:
     void showLastWeek();
 
     void applyStartupColours();
-    // Until the editors edit the week's lists themselves: their lines into the week.
-    void storeItemLines();
 
 signals:
     // A key pressed while the weekly totals list has the focus (Delete removes an entry).

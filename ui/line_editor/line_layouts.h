@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/line_document.h"
+#include "record/item_list.h"
 
 #include <QFont>
 #include <QTextLayout>
@@ -11,7 +11,7 @@ class QPaintDevice;
 
 namespace vimtally {
 
-// The laid-out lines of a LineDocument that an editor draws, measures and hit-tests: made on
+// The laid-out lines of an ItemList that an editor draws, measures and hit-tests: made on
 // demand, one QTextLayout a line, and kept for the lines near the view only. Each line is laid out
 // as Qt's plain text document layout lays out a block, so it measures and draws the same: no wrap,
 // leading included, the text `margin` in from the left.
@@ -19,8 +19,10 @@ class LineLayouts {
 public:
     static constexpr qreal margin = 4; // a plain text document's margin
 
-    explicit LineLayouts(const LineDocument& document) : document_(document) {}
+    explicit LineLayouts(const ItemList& list) : list_(&list) {}
 
+    // Lays out another list's lines from now on.
+    void setList(const ItemList& list);
     void setFont(const QFont& font, const QPaintDevice* device);
     void setLineWidth(qreal width);
 
@@ -46,7 +48,7 @@ private:
     // Enough for a few screens of lines, however the view moves.
     static constexpr std::size_t kept_ = 256;
 
-    const LineDocument& document_;
+    const ItemList* list_;
     QFont font_;
     const QPaintDevice* device_ = nullptr;
     qreal lineWidth_ = 0;

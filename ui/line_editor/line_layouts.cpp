@@ -1,10 +1,17 @@
-#include "ui/line_layouts.h"
+#include "ui/line_editor/line_layouts.h"
+
+#include "ui/text_codec.h"
 
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
 
 namespace vimtally {
+
+void LineLayouts::setList(const ItemList& list) {
+    list_ = &list;
+    clear();
+}
 
 void LineLayouts::setFont(const QFont& font, const QPaintDevice* device) {
     font_ = font;
@@ -34,7 +41,7 @@ std::unique_ptr<QTextLayout> LineLayouts::withPreedit(std::size_t line, qsizetyp
 
 std::unique_ptr<QTextLayout> LineLayouts::make(std::size_t line, qsizetype preeditColumn,
                                                const QString& preedit) const {
-    auto layout = std::make_unique<QTextLayout>(document_.lineText(line), font_, device_);
+    auto layout = std::make_unique<QTextLayout>(toQString(list_->lineText(line)), font_, device_);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QHash>
-#include <QString>
-#include <QStringList>
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vimtally {
@@ -13,7 +12,7 @@ namespace vimtally {
 // The lines of a typed or pasted text: the pieces between its line breaks ("\r\n", '\r', '\n',
 // U+2028 and U+2029 each end a line), so a text with n breaks has n + 1 lines and the empty text
 // one empty line.
-QStringList splitTypedLines(const QString& text);
+std::vector<std::u16string> splitTypedLines(std::u16string_view text);
 
 // The bytes of the lines of an edited list that the user typed.
 //
@@ -32,17 +31,17 @@ public:
     TypedLineEncoder(const std::vector<std::string>& loaded, const std::vector<bool>& kept);
 
     // Typed lines are given in list order.
-    std::string bytes(const QString& typedLine);
+    std::string bytes(const std::u16string& typedLine);
 
 private:
     void indexLoadedLines();
 
     const std::vector<std::string>& loaded_;
     const std::vector<bool>& kept_;
-    std::optional<bool> preferLatin1_;
+    bool preferLatin1_ = false;
     // The loaded lines not kept, by the text they show, each text's lines in file order. Built on
     // first use: a list whose lines were only deleted never decodes them.
-    std::optional<QHash<QString, std::deque<std::size_t>>> unused_;
+    std::optional<std::unordered_map<std::u16string, std::deque<std::size_t>>> unused_;
 };
 
 } // namespace vimtally

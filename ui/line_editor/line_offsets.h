@@ -1,20 +1,22 @@
 #pragma once
 
-#include "ui/line_document.h"
+#include "record/item_list.h"
 
+#include <QtGlobal>
 #include <vector>
 
 namespace vimtally {
 
-// Places in a LineDocument as offsets into its whole text (lines joined by '\n'), as
+// Places in an ItemList as offsets into its whole text (lines joined by '\n'), as
 // accessibility tools count them. Built on first use, since it decodes every line, and kept in
 // step with edits from then on at the cost of the lines each edit touched.
 class LineOffsets {
 public:
-    explicit LineOffsets(const LineDocument& document) : document_(document) {}
+    explicit LineOffsets(const ItemList& list) : list_(&list) {}
 
-    // After the document took new lines.
+    // After the list took new lines, or to count another list's from now on.
     void reset();
+    void setList(const ItemList& list);
     // After lines [first, first + removed) became `added` others.
     void replaced(std::size_t first, std::size_t removed, std::size_t added);
 
@@ -26,7 +28,7 @@ public:
 private:
     void index() const;
 
-    const LineDocument& document_;
+    const ItemList* list_;
     mutable std::vector<qsizetype> lengths_; // each line's length; empty until first use
     mutable std::vector<qsizetype> starts_;  // each line's offset; empty when out of date
 };

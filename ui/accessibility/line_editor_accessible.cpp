@@ -1,31 +1,11 @@
-#include "ui/line_editor_accessible.h"
+#include "ui/accessibility/line_editor_accessible.h"
 
-#include "ui/line_editor.h"
+#include "ui/line_editor/line_editor.h"
+#include "ui/text_codec.h"
 
-#include <QScrollBar>
-#include <QTextLayout>
 #include <algorithm>
 
 namespace vimtally {
-
-namespace {
-
-QAccessibleInterface* lineEditorInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String(LineEditor::staticMetaObject.className()) && object &&
-        object->isWidgetType())
-        return new LineEditorAccessible(static_cast<LineEditor*>(object));
-    return nullptr;
-}
-
-} // namespace
-
-void installLineEditorAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(lineEditorInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
 
 LineEditorAccessible::LineEditorAccessible(LineEditor* editor)
     : QAccessibleWidget(editor, QAccessible::EditableText) {}
@@ -61,9 +41,8 @@ void LineEditorAccessible::selection(int selectionIndex, int* startOffset, int* 
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0 || selectionCount() == 0)
         return;
-    const LineOffsets& offsets = editor()->offsets_;
-    *startOffset = offsets.offsetOf(std::min(editor()->anchor(), editor()->caret()));
-    *endOffset = offsets.offsetOf(std::max(editor()->anchor(), editor()->caret()));
+    *startOffset = editor()->offsetOf(std::min(editor()->anchor(), editor()->caret()));
+    *endOffset = editor()->offsetOf(std::max(editor()->anchor(), editor()->caret()));
 }
 
 int LineEditorAccessible::selectionCount() const {
@@ -82,47 +61,39 @@ void LineEditorAccessible::removeSelection(int selectionIndex) {
 void LineEditorAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (selectionIndex != 0)
         return;
-    const LineOffsets& offsets = editor()->offsets_;
-    editor()->setSelection(offsets.positionAt(startOffset), offsets.positionAt(endOffset));
+    editor()->setSelection(editor()->positionAtOffset(startOffset),
+                           editor()->positionAtOffset(endOffset));
 }
 
 int LineEditorAccessible::cursorPosition() const {
-    return editor()->offsets_.offsetOf(editor()->caret());
+    return editor()->offsetOf(editor()->caret());
 }
 
 void LineEditorAccessible::setCursorPosition(int position) {
-    const TextPos at = editor()->offsets_.positionAt(position);
+    const TextPos at = editor()->positionAtOffset(position);
     editor()->setSelection(at, at);
 }
 
 QString LineEditorAccessible::text(int startOffset, int endOffset) const {
-    const LineOffsets& offsets = editor()->offsets_;
     if (startOffset > endOffset)
         return QString();
-    return editor()->document().text(offsets.positionAt(startOffset),
-                                     offsets.positionAt(endOffset));
+    return toQString(editor()->itemList().text(editor()->positionAtOffset(startOffset),
+                                               editor()->positionAtOffset(endOffset)));
 }
 
 int LineEditorAccessible::characterCount() const {
-    return editor()->offsets_.characterCount();
+    return editor()->characterCount();
 }
 
 QRect LineEditorAccessible::characterRect(int offset) const {
     LineEditor* edit = editor();
-    const TextPos at = edit->offsets_.positionAt(offset);
-    const qreal top = edit->lineTop(at.line); // first: it may lay out other lines
-    const QTextLayout& layout = edit->layouts_.at(at.line);
-    const int column = static_cast<int>(at.column);
-    const QTextLine row = layout.lineForTextPosition(column);
-    const qreal x = row.cursorToX(column) - edit->horizontalScrollBar()->value();
-    const qreal width = row.cursorToX(column + 1) - row.cursorToX(column);
-    const QRect local = QRectF(x, top + row.y(), std::max<qreal>(width, 1), row.height()).toRect();
+    const QRect local = edit->characterRect(edit->positionAtOffset(offset));
     return QRect(edit->viewport()->mapToGlobal(local.topLeft()), local.size());
 }
 
 int LineEditorAccessible::offsetAtPoint(const QPoint& point) const {
     LineEditor* edit = editor();
-    return edit->offsets_.offsetOf(edit->positionAt(edit->viewport()->mapFromGlobal(point)));
+    return edit->offsetOf(edit->positionAt(edit->viewport()->mapFromGlobal(point)));
 }
 
 void LineEditorAccessible::scrollToSubstring(int startIndex, int endIndex) {
@@ -144,11 +115,10 @@ void LineEditorAccessible::insertText(int offset, const QString& text) {
 }
 
 void LineEditorAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
-    LineEditor* edit = editor();
-    if (edit->isReadOnly())
+    if (editor()->isReadOnly())
         return;
     setSelection(0, startOffset, endOffset);
-    edit->replaceSelection(text, EditHistory::Kind::Other);
+    editor()->insertPlainText(text);
 }
 
 } // namespace vimtally

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "record/item_list.h"
 #include "record/text_lines.h"
-#include "ui/edit_history.h"
-#include "ui/line_document.h"
-#include "ui/line_layouts.h"
-#include "ui/line_offsets.h"
+#include "ui/line_editor/edit_history.h"
+#include "ui/line_editor/line_layouts.h"
+#include "ui/line_editor/line_offsets.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QElapsedTimer>
+#include <memory>
 
 class QMenu;
 class QPainter;
@@ -18,13 +19,13 @@ class QMimeData;
 
 namespace vimtally {
 
-// A memo of text lines held as bytes, edited as a plain text editor edits them. Lines nobody edits
-// are given back byte for byte; once the user edits, the typed text is taken, untouched lines with
-// their own bytes (typed_lines.h). Only the lines on screen are decoded and laid out, so a list of
-// a million lines shows as fast as one of ten. It looks and answers the keys and the mouse as Qt's
-// plain text editor does with no line wrap: the same margins, caret, selection colours, word
-// moves, undo steps and context menu.
-class LineEditor : public QAbstractScrollArea {
+// A view of an item list (record/item_list.h) that edits it as a plain text editor edits its
+// document: it shows and edits the list it is given, never a copy, and follows every change made
+// to the list by others. Only the lines on screen are decoded and laid out, so a list of a million
+// lines shows as fast as one of ten. It looks and answers the keys and the mouse as Qt's plain
+// text editor does with no line wrap: the same margins, caret, selection colours, word moves, undo
+// steps and context menu. The undo steps are the editor's own, as its caret is.
+class LineEditor : public QAbstractScrollArea, private ItemListObserver {
     Q_OBJECT
 
 public:
@@ -32,21 +33,21 @@ public:
     // editor turns read-only so that the stored bytes go back unchanged.
     static constexpr std::size_t maxLineBytes = maxShownLineBytes;
 
-    explicit LineEditor(QWidget* parent = nullptr);
+    // The list must outlive the editor.
+    explicit LineEditor(ItemList& list, QWidget* parent = nullptr);
     ~LineEditor() override;
-
-    void setTextLines(TextLines lines);
-    TextLines textLines() const;
 
     // The whole text, lines joined by '\n'; setting it is an edit of the whole list that clears
     // the undo steps, as a plain text editor's setPlainText() does.
     void setPlainText(const QString& text);
-    QString toPlainText() const { return document_.toPlainText(); }
+    QString toPlainText() const;
+    // Puts `text` in place of the selection, as one edit (a paste).
+    void insertPlainText(const QString& text);
 
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);
 
-    const LineDocument& document() const { return document_; }
+    const ItemList& itemList() const { return *list_; }
     TextPos caret() const { return caret_; }
     TextPos anchor() const { return anchor_; }
     // Selects from `anchor` to `caret` (clamped to the text) and brings the caret into view.
@@ -58,6 +59,12 @@ public:
     // The place nearest a point of the viewport, and the caret's rectangle in the viewport.
     TextPos positionAt(QPoint point);
     QRect caretRect();
+    // The rectangle of the character at a place, in the viewport (one pixel wide at a line's end).
+    QRect characterRect(TextPos at);
+    // Places as offsets into the whole text, as accessibility tools count them.
+    int characterCount() const { return offsets_.characterCount(); }
+    int offsetOf(TextPos at) const { return offsets_.offsetOf(at); }
+    TextPos positionAtOffset(int offset) const { return offsets_.positionAt(offset); }
     // The lines of the viewport's top line and left edge, as the scroll bars hold them.
     std::size_t topLine() const;
 
@@ -101,8 +108,16 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    friend class LineEditorAccessible;
     enum class Unit { Character, Word, Line };
+
+    void itemListReset() override;
+    void itemLinesReplaced(std::size_t first, std::size_t removed, std::size_t added) override;
+    void itemListDestroyed() override;
+    // Keeps a place on its text through lines replaced by someone else, and within the list.
+    TextPos followReplaced(TextPos at, std::size_t first, std::size_t removed,
+                           std::size_t added) const;
+    TextPos clamped(TextPos at) const;
+    QString lineText(std::size_t line) const;
 
     QMenu* createContextMenu();
     QTextCharFormat selectionFormat() const;
@@ -114,8 +129,9 @@ private:
     bool handleMoveKey(QKeyEvent* event);
     // Puts `text` in place of the selection as one edit of the given kind.
     void replaceSelection(const QString& text, EditHistory::Kind kind);
+    ItemList::Replaced replaceInList(TextPos from, TextPos to, const QString& text);
     void deleteTo(TextPos other, EditHistory::Kind kind);
-    void afterEdit(std::size_t firstLine);
+    void afterEdit();
     void moveCaret(TextPos to, bool keepAnchor, bool keepX = false);
     void applyHistory(std::optional<TextSelection> shown);
     void insertFromMimeData(const QMimeData* data);
@@ -142,10 +158,14 @@ private:
     void setSelectionClipboard();
     void notifyCursor(TextPos oldCaret, TextPos oldAnchor);
 
-    LineDocument document_;
-    LineLayouts layouts_{document_};
-    LineOffsets offsets_{document_};
+    ItemList* list_;
+    // An empty list shown in place of one destroyed while shown, so that a lifetime fault is
+    // reported rather than read through.
+    std::unique_ptr<ItemList> orphaned_;
+    LineLayouts layouts_{*list_};
+    LineOffsets offsets_{*list_};
     EditHistory history_;
+    bool editing_ = false; // an edit of our own is under way: it places the caret itself
     TextPos caret_;
     TextPos anchor_;
     qreal wantedX_ = -1; // kept through moves up and down, as a text cursor keeps its x

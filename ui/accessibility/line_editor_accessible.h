@@ -41,7 +41,4 @@ private:
     LineEditor* editor() const;
 };
 
-// Makes Qt's accessibility build a LineEditorAccessible for every LineEditor; once is enough.
-void installLineEditorAccessibility();
-
 } // namespace vimtally

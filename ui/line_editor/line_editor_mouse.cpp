@@ -1,4 +1,4 @@
-#include "ui/line_editor.h"
+#include "ui/line_editor/line_editor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,7 +44,7 @@ void LineEditor::mousePressEvent(QMouseEvent* event) {
         sinceDoubleClick_.invalidate();
         if (tripleClick) {
             selectUnit_ = Unit::Line;
-            unitSelection_ = {{to.line, 0}, {to.line, document_.lineText(to.line).size()}};
+            unitSelection_ = {{to.line, 0}, {to.line, lineText(to.line).size()}};
             anchor_ = unitSelection_.anchor;
             moveCaret(unitSelection_.caret, true);
         } else if (!event->modifiers().testFlag(Qt::ShiftModifier) && insideSelection(to)) {
@@ -89,7 +89,7 @@ void LineEditor::mouseMoveEvent(QMouseEvent* event) {
             to.column = 0;
         } else {
             anchor_ = unitSelection_.anchor;
-            to.column = document_.lineText(to.line).size();
+            to.column = lineText(to.line).size();
         }
     }
     moveCaret(to, true);
@@ -253,7 +253,7 @@ QMenu* LineEditor::createContextMenu() {
                 [this] { replaceSelection(QString(), EditHistory::Kind::Other); });
     }
     menu->addSeparator();
-    const bool empty = document_.lineCount() == 1 && document_.lineText(0).isEmpty();
+    const bool empty = list_->lineCount() == 1 && lineText(0).isEmpty();
     connect(addMenuAction(menu, "Select All", "edit-select-all", QKeySequence::SelectAll, !empty),
             &QAction::triggered, this, &LineEditor::selectAll);
     return menu;

@@ -1,11 +1,12 @@
-#include "ui/line_editor.h"
+#include "ui/line_editor/line_editor.h"
 
-#include "ui/line_editor_accessible.h"
+#include "ui/text_codec.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace vimtally {
@@ -21,8 +22,8 @@ bool isWordSeparator(QChar c) {
 
 } // namespace
 
-LineEditor::LineEditor(QWidget* parent) : QAbstractScrollArea(parent) {
-    installLineEditorAccessibility();
+LineEditor::LineEditor(ItemList& list, QWidget* parent)
+    : QAbstractScrollArea(parent), list_(&list) {
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(1);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -42,13 +43,18 @@ LineEditor::LineEditor(QWidget* parent) : QAbstractScrollArea(parent) {
             pageUpDown(action == QAbstractSlider::SliderPageStepAdd, std::nullopt);
         }
     });
+    list_->addObserver(*this);
+    itemListReset();
 }
 
-LineEditor::~LineEditor() = default;
+LineEditor::~LineEditor() {
+    list_->removeObserver(*this);
+}
 
-void LineEditor::setTextLines(TextLines lines) {
-    document_.setLines(std::move(lines));
-    const bool cut = document_.hasOverlongLine();
+// The list took new lines: nothing of the old ones holds, not even the undo steps. A list with a
+// line too long to hold is shown cut and kept as it was, so it cannot be edited.
+void LineEditor::itemListReset() {
+    const bool cut = list_->hasOverlongLine();
     setReadOnly(cut);
     setToolTip(cut ? tr("A line here is too long to edit; it is kept as it was.") : QString());
     history_.clear();
@@ -56,27 +62,79 @@ void LineEditor::setTextLines(TextLines lines) {
     layouts_.forgetWidest();
     offsets_.reset();
     caret_ = anchor_ = {};
+    unitSelection_ = {};
+    dropCaret_.reset();
+    wantedX_ = -1;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     adjustScrollBars();
     viewport()->update();
+    emit textChanged();
 }
 
-TextLines LineEditor::textLines() const {
-    return document_.textLines();
-}
-
-void LineEditor::setPlainText(const QString& text) {
-    document_.setText(text);
+void LineEditor::itemLinesReplaced(std::size_t first, std::size_t removed, std::size_t added) {
+    layouts_.replaced(first, removed, added);
+    offsets_.replaced(first, removed, added);
+    if (editing_)
+        return;
+    // Someone else edited the list: the undo steps, which name lines, no longer fit it.
     history_.clear();
-    layouts_.clear();
-    layouts_.forgetWidest();
-    offsets_.reset();
-    caret_ = anchor_ = {};
-    verticalScrollBar()->setValue(0);
+    const TextPos oldCaret = caret_;
+    const TextPos oldAnchor = anchor_;
+    caret_ = followReplaced(caret_, first, removed, added);
+    anchor_ = followReplaced(anchor_, first, removed, added);
+    unitSelection_ = {followReplaced(unitSelection_.anchor, first, removed, added),
+                      followReplaced(unitSelection_.caret, first, removed, added)};
+    dropCaret_.reset();
+    wantedX_ = -1;
     adjustScrollBars();
     viewport()->update();
     emit textChanged();
+    notifyCursor(oldCaret, oldAnchor);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::TextUpdated);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+// A warning rather than a critical message: Qt Test's failOnWarning() sees warnings only, and every
+// editor test fails on this one.
+void LineEditor::itemListDestroyed() {
+    qWarning("LineEditor %s outlived the item list it showed; it shows an empty list now",
+             qPrintable(objectName()));
+    orphaned_ = std::make_unique<ItemList>();
+    list_ = orphaned_.get();
+    list_->addObserver(*this);
+    layouts_.setList(*list_);
+    offsets_.setList(*list_);
+    itemListReset();
+}
+
+TextPos LineEditor::followReplaced(TextPos at, std::size_t first, std::size_t removed,
+                                   std::size_t added) const {
+    if (at.line >= first + removed)
+        at.line = at.line - removed + added;
+    else if (at.line >= first)
+        at.line = added > 0 ? std::min(at.line, first + added - 1) : first;
+    return clamped(at);
+}
+
+TextPos LineEditor::clamped(TextPos at) const {
+    at.line = std::min(at.line, list_->lineCount() - 1);
+    at.column = std::clamp<qsizetype>(at.column, 0, lineText(at.line).size());
+    return at;
+}
+
+QString LineEditor::lineText(std::size_t line) const {
+    return toQString(list_->lineText(line));
+}
+
+void LineEditor::setPlainText(const QString& text) {
+    list_->setText(toUtf16(text));
+}
+
+QString LineEditor::toPlainText() const {
+    return toQString(list_->wholeText());
 }
 
 void LineEditor::setReadOnly(bool readOnly) {
@@ -133,8 +191,18 @@ QRect LineEditor::caretRect() {
     return QRectF(x, top + row.y(), 1, row.height()).toRect();
 }
 
+QRect LineEditor::characterRect(TextPos at) {
+    const qreal top = lineTop(at.line); // first: it may lay out other lines
+    const QTextLayout& layout = layouts_.at(at.line);
+    const int column = static_cast<int>(at.column);
+    const QTextLine row = layout.lineForTextPosition(column);
+    const qreal x = row.cursorToX(column) - horizontalScrollBar()->value();
+    const qreal width = row.cursorToX(column + 1) - row.cursorToX(column);
+    return QRectF(x, top + row.y(), std::max<qreal>(width, 1), row.height()).toRect();
+}
+
 TextPos LineEditor::positionAt(QPoint point) {
-    const std::size_t count = document_.lineCount();
+    const std::size_t count = list_->lineCount();
     std::size_t line = topLine();
     qreal y = contentTop();
     if (point.y() < y) {
@@ -164,26 +232,25 @@ TextPos LineEditor::positionAt(QPoint point) {
             break;
         }
     }
-    return {line, std::clamp<qsizetype>(column, 0, document_.lineText(line).size())};
+    return {line, std::clamp<qsizetype>(column, 0, lineText(line).size())};
 }
 
 TextPos LineEditor::nextCharacter(TextPos from) {
-    if (from.column >= document_.lineText(from.line).size())
-        return from.line + 1 < document_.lineCount() ? TextPos{from.line + 1, 0} : from;
+    if (from.column >= lineText(from.line).size())
+        return from.line + 1 < list_->lineCount() ? TextPos{from.line + 1, 0} : from;
     const int column = static_cast<int>(from.column);
     return {from.line, layouts_.at(from.line).nextCursorPosition(column)};
 }
 
 TextPos LineEditor::previousCharacter(TextPos from) {
     if (from.column == 0)
-        return from.line > 0 ? TextPos{from.line - 1, document_.lineText(from.line - 1).size()}
-                             : from;
+        return from.line > 0 ? TextPos{from.line - 1, lineText(from.line - 1).size()} : from;
     const int column = static_cast<int>(from.column);
     return {from.line, layouts_.at(from.line).previousCursorPosition(column)};
 }
 
 TextPos LineEditor::nextWord(TextPos from) {
-    if (from.column >= document_.lineText(from.line).size())
+    if (from.column >= lineText(from.line).size())
         return nextCharacter(from);
     const int column = static_cast<int>(from.column);
     return {from.line, layouts_.at(from.line).nextCursorPosition(column, QTextLayout::SkipWords)};
@@ -199,7 +266,7 @@ TextPos LineEditor::previousWord(TextPos from) {
 
 // The start and end of the word at a place, as a double click selects it.
 TextPos LineEditor::wordStart(TextPos at) {
-    const QString text = document_.lineText(at.line);
+    const QString text = lineText(at.line);
     if (at.column == 0)
         return at;
     if (at.column == text.size() &&
@@ -210,7 +277,7 @@ TextPos LineEditor::wordStart(TextPos at) {
 }
 
 TextPos LineEditor::wordEnd(TextPos at) {
-    const QString text = document_.lineText(at.line);
+    const QString text = lineText(at.line);
     qsizetype column = at.column;
     if (column >= text.size())
         return at;
@@ -228,7 +295,7 @@ TextPos LineEditor::wordEnd(TextPos at) {
 TextPos LineEditor::lineAbove(TextPos from, int lines) {
     if (wantedX_ < 0)
         wantedX_ = caretX(from);
-    const auto last = static_cast<long long>(document_.lineCount()) - 1;
+    const auto last = static_cast<long long>(list_->lineCount()) - 1;
     const long long wanted = static_cast<long long>(from.line) - lines;
     if (wanted < 0 || wanted > last)
         return from; // a text cursor stays put on the first line going up, the last going down
@@ -239,7 +306,7 @@ TextPos LineEditor::lineAbove(TextPos from, int lines) {
 
 void LineEditor::pageUpDown(bool down, std::optional<bool> keepAnchor) {
     const std::size_t top = topLine();
-    const std::size_t count = document_.lineCount();
+    const std::size_t count = list_->lineCount();
     const qreal height = viewport()->height();
     // The lines wholly in view.
     std::size_t shown = 0;
@@ -284,17 +351,12 @@ void LineEditor::moveCaret(TextPos to, bool keepAnchor, bool keepX) {
 }
 
 void LineEditor::setSelection(TextPos anchor, TextPos caret) {
-    const auto clamp = [this](TextPos at) {
-        at.line = std::min(at.line, document_.lineCount() - 1);
-        at.column = std::clamp<qsizetype>(at.column, 0, document_.lineText(at.line).size());
-        return at;
-    };
-    anchor_ = clamp(anchor);
-    moveCaret(clamp(caret), true);
+    anchor_ = clamped(anchor);
+    moveCaret(clamped(caret), true);
 }
 
 QString LineEditor::selectedText() const {
-    return document_.text(std::min(anchor_, caret_), std::max(anchor_, caret_));
+    return toQString(list_->text(std::min(anchor_, caret_), std::max(anchor_, caret_)));
 }
 
 void LineEditor::notifyCursor(TextPos oldCaret, TextPos oldAnchor) {

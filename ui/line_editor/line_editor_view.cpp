@@ -1,4 +1,4 @@
-#include "ui/line_editor.h"
+#include "ui/line_editor/line_editor.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -77,7 +77,7 @@ void LineEditor::scrollContentsBy(int, int) {
 }
 
 void LineEditor::adjustScrollBars() {
-    const std::size_t count = document_.lineCount();
+    const std::size_t count = list_->lineCount();
     int maximum = 0;
     int page = 0;
     if (isVisible()) {
@@ -156,7 +156,7 @@ void LineEditor::paintLine(QPainter& painter, const QTextLayout& layout, std::si
     QList<QTextLayout::FormatRange> selections;
     if (from != to && from.line <= line && line <= to.line) {
         // A selection going on past the line takes in its line break, one more place.
-        const qsizetype length = document_.lineText(line).size() + 1;
+        const qsizetype length = lineText(line).size() + 1;
         const qsizetype start = line == from.line ? from.column : 0;
         const qsizetype end = line == to.line ? to.column : length;
         if (end > start) {
@@ -193,7 +193,7 @@ void LineEditor::paintEvent(QPaintEvent* event) {
 
     const QTextCharFormat selected = selectionFormat();
     QPointF offset = origin;
-    for (std::size_t line = topLine(); line < document_.lineCount(); ++line) {
+    for (std::size_t line = topLine(); line < list_->lineCount(); ++line) {
         std::unique_ptr<QTextLayout> composing;
         if (!preedit_.isEmpty() && line == caret_.line)
             composing = layouts_.withPreedit(line, caret_.column, preedit_);

@@ -1,4 +1,4 @@
-#include "ui/line_offsets.h"
+#include "ui/line_editor/line_offsets.h"
 
 #include <algorithm>
 #include <iterator>
@@ -10,6 +10,11 @@ void LineOffsets::reset() {
     starts_.clear();
 }
 
+void LineOffsets::setList(const ItemList& list) {
+    list_ = &list;
+    reset();
+}
+
 void LineOffsets::replaced(std::size_t first, std::size_t removed, std::size_t added) {
     starts_.clear();
     if (lengths_.empty())
@@ -18,16 +23,16 @@ void LineOffsets::replaced(std::size_t first, std::size_t removed, std::size_t a
     lengths_.erase(at, at + static_cast<std::ptrdiff_t>(removed));
     std::vector<qsizetype> lengths(added);
     for (std::size_t i = 0; i < added; ++i)
-        lengths[i] = document_.lineText(first + i).size();
+        lengths[i] = static_cast<qsizetype>(list_->lineText(first + i).size());
     lengths_.insert(lengths_.begin() + static_cast<std::ptrdiff_t>(first), lengths.begin(),
                     lengths.end());
 }
 
 void LineOffsets::index() const {
     if (lengths_.empty()) {
-        lengths_.resize(document_.lineCount());
+        lengths_.resize(list_->lineCount());
         for (std::size_t line = 0; line < lengths_.size(); ++line)
-            lengths_[line] = document_.lineText(line).size();
+            lengths_[line] = static_cast<qsizetype>(list_->lineText(line).size());
     }
     if (starts_.empty()) {
         starts_.resize(lengths_.size());

@@ -1,9 +1,11 @@
-#include "ui/line_editor.h"
+#include "ui/line_editor/line_editor.h"
+#include "ui/text_codec.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QScopedValueRollback>
 
 // The line editor's edits: replacing the selection, undo and redo, and the clipboard.
 namespace vimtally {
@@ -19,14 +21,10 @@ void LineEditor::replaceSelection(const QString& text, EditHistory::Kind kind) {
     QString removedText;
     if (announce) {
         offset = offsets_.offsetOf(from);
-        removedText = document_.text(from, to);
+        removedText = toQString(list_->text(from, to));
     }
-    LineDocument::Replaced change = document_.replace(from, to, text);
-    const std::size_t removed = change.removed.lineCount();
-    layouts_.replaced(change.firstLine, removed, change.addedLines);
-    offsets_.replaced(change.firstLine, removed, change.addedLines);
+    ItemList::Replaced change = replaceInList(from, to, text);
     caret_ = anchor_ = change.end;
-    const std::size_t first = change.firstLine;
     history_.record(std::move(change), kind, before, caret_);
     if (announce) {
         if (!removedText.isEmpty()) {
@@ -34,13 +32,24 @@ void LineEditor::replaceSelection(const QString& text, EditHistory::Kind kind) {
             QAccessible::updateAccessibility(&removedEvent);
         }
         if (!text.isEmpty()) {
-            QAccessibleTextInsertEvent inserted(this, offset, document_.text(from, caret_));
+            QAccessibleTextInsertEvent inserted(this, offset, toQString(list_->text(from, caret_)));
             QAccessible::updateAccessibility(&inserted);
         }
     }
     wantedX_ = -1;
-    afterEdit(first);
+    afterEdit();
     notifyCursor(before.caret, before.anchor);
+}
+
+// The list tells every view of the edit, this one too (itemLinesReplaced).
+ItemList::Replaced LineEditor::replaceInList(TextPos from, TextPos to, const QString& text) {
+    const QScopedValueRollback<bool> editing(editing_, true);
+    return list_->replace(from, to, toUtf16(text));
+}
+
+void LineEditor::insertPlainText(const QString& text) {
+    if (!readOnly_)
+        replaceSelection(text, EditHistory::Kind::Other);
 }
 
 void LineEditor::deleteTo(TextPos other, EditHistory::Kind kind) {
@@ -49,26 +58,23 @@ void LineEditor::deleteTo(TextPos other, EditHistory::Kind kind) {
     replaceSelection(QString(), kind);
 }
 
-void LineEditor::afterEdit(std::size_t firstLine) {
-    Q_UNUSED(firstLine);
+void LineEditor::afterEdit() {
     adjustScrollBars();
     ensureCaretVisible();
     viewport()->update();
     emit textChanged();
 }
 
+// After undo or redo put lines back (the layouts and offsets followed them as the list told).
 void LineEditor::applyHistory(std::optional<TextSelection> shown) {
     if (!shown)
         return;
-    // The steps do not say which lines they touched; the layouts near the view are cheap to remake.
-    layouts_.clear();
-    offsets_.reset();
     const TextPos oldCaret = caret_;
     const TextPos oldAnchor = anchor_;
     anchor_ = shown->anchor;
     caret_ = shown->caret;
     wantedX_ = -1;
-    afterEdit(0);
+    afterEdit();
     notifyCursor(oldCaret, oldAnchor);
     if (QAccessible::isActive()) {
         QAccessibleEvent changed(this, QAccessible::TextUpdated);
@@ -77,13 +83,25 @@ void LineEditor::applyHistory(std::optional<TextSelection> shown) {
 }
 
 void LineEditor::undo() {
-    if (!readOnly_)
-        applyHistory(history_.undo(document_));
+    if (readOnly_)
+        return;
+    std::optional<TextSelection> shown;
+    {
+        const QScopedValueRollback<bool> editing(editing_, true);
+        shown = history_.undo(*list_);
+    }
+    applyHistory(shown);
 }
 
 void LineEditor::redo() {
-    if (!readOnly_)
-        applyHistory(history_.redo(document_));
+    if (readOnly_)
+        return;
+    std::optional<TextSelection> shown;
+    {
+        const QScopedValueRollback<bool> editing(editing_, true);
+        shown = history_.redo(*list_);
+    }
+    applyHistory(shown);
 }
 
 void LineEditor::copy() {
@@ -110,7 +128,7 @@ void LineEditor::insertFromMimeData(const QMimeData* data) {
 
 void LineEditor::selectAll() {
     anchor_ = {};
-    moveCaret(document_.end(), true);
+    moveCaret(list_->end(), true);
 }
 
 } // namespace vimtally

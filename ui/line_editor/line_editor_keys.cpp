@@ -1,4 +1,4 @@
-#include "ui/line_editor.h"
+#include "ui/line_editor/line_editor.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -156,14 +156,14 @@ bool LineEditor::handleMoveKey(QKeyEvent* event) {
         case QKeySequence::SelectEndOfLine:
         case QKeySequence::MoveToEndOfBlock:
         case QKeySequence::SelectEndOfBlock:
-            to.column = document_.lineText(caret_.line).size();
+            to.column = lineText(caret_.line).size();
             break;
         case QKeySequence::MoveToStartOfDocument:
         case QKeySequence::SelectStartOfDocument:
             to = {};
             break;
         default:
-            to = document_.end();
+            to = list_->end();
             break;
         }
         moveCaret(to, move.select, keepX);
@@ -197,7 +197,7 @@ bool LineEditor::handleEditKey(QKeyEvent* event) {
         // Backspace takes one character back, both halves of a surrogate pair at once.
         TextPos back = caret_;
         if (back.column > 0) {
-            const QString text = document_.lineText(back.line);
+            const QString text = lineText(back.line);
             --back.column;
             if (back.column > 0 && text[back.column].isLowSurrogate() &&
                 text[back.column - 1].isHighSurrogate())
@@ -213,7 +213,7 @@ bool LineEditor::handleEditKey(QKeyEvent* event) {
     } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
         deleteTo(nextWord(caret_), Kind::Other);
     } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
-        const qsizetype end = document_.lineText(caret_.line).size();
+        const qsizetype end = lineText(caret_.line).size();
         deleteTo(caret_.column == end ? nextCharacter(caret_) : TextPos{caret_.line, end},
                  Kind::Other);
     } else if (event->matches(QKeySequence::InsertParagraphSeparator) ||
@@ -263,7 +263,7 @@ void LineEditor::inputMethodEvent(QInputMethodEvent* event) {
     }
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         if (event->replacementLength() > 0 && anchor_ == caret_) {
-            const QString line = document_.lineText(caret_.line);
+            const QString line = lineText(caret_.line);
             const qsizetype from =
                 std::clamp<qsizetype>(caret_.column + event->replacementStart(), 0, line.size());
             anchor_ = {caret_.line, from};
@@ -299,7 +299,7 @@ QVariant LineEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImAnchorPosition:
         return static_cast<int>(anchor_.line == caret_.line ? anchor_.column : caret_.column);
     case Qt::ImSurroundingText:
-        return document_.lineText(caret_.line);
+        return lineText(caret_.line);
     case Qt::ImCurrentSelection:
         return selectedText();
     case Qt::ImMaximumTextLength:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/line_document.h"
+#include "record/item_list.h"
 
 #include <optional>
 #include <vector>
@@ -13,7 +13,7 @@ struct TextSelection {
     TextPos caret;
 };
 
-// The undo and redo steps of a LineDocument. A step keeps the lines an edit replaced, by
+// The undo and redo steps of an ItemList in an editor. A step keeps the lines an edit replaced, by
 // reference for loaded lines, so undoing an edit of a million-line list costs what the edit
 // touched, and a line put back is again the loaded line with its own bytes. As in Qt's text
 // editors, typing one character after another is one step, and so is a run of Backspace or of
@@ -24,12 +24,12 @@ public:
 
     // Notes an edit just made: `before` is the selection it started from, `after` the caret it
     // left.
-    void record(LineDocument::Replaced change, Kind kind, TextSelection before, TextPos after);
+    void record(ItemList::Replaced change, Kind kind, TextSelection before, TextPos after);
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
     // Each gives the selection to show afterwards, or nothing when there is no step.
-    std::optional<TextSelection> undo(LineDocument& document);
-    std::optional<TextSelection> redo(LineDocument& document);
+    std::optional<TextSelection> undo(ItemList& list);
+    std::optional<TextSelection> redo(ItemList& list);
     void clear();
 
 private:
@@ -43,8 +43,8 @@ private:
     };
     // Puts the step's lines in place of the lines it covers and keeps those instead, so that the
     // same call takes it back.
-    static void exchange(LineDocument& document, Step& step);
-    bool extends(const Step& step, const LineDocument::Replaced& change, Kind kind,
+    static void exchange(ItemList& list, Step& step);
+    bool extends(const Step& step, const ItemList::Replaced& change, Kind kind,
                  TextSelection before) const;
 
     std::vector<Step> undo_;

@@ -1,10 +1,13 @@
-#include "ui/line_editor.h"
+#include "ui/accessibility/accessible_factory.h"
+#include "ui/line_editor/line_editor.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vimtally;
@@ -23,10 +26,12 @@ static Key typed(QChar c) {
     return {Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c)};
 }
 
-// The item lists' editor as the Configure page makes it, shown, with the focus.
+// The item lists' editor as the Configure page makes it, shown, with the focus, over a list that
+// outlives it.
 struct ShownEditor {
+    ItemList list;
     QWidget page;
-    LineEditor* editor = new LineEditor(&page);
+    LineEditor* editor = new LineEditor(list, &page);
 
     explicit ShownEditor(const QString& text) {
         page.resize(300, 300);
@@ -48,11 +53,16 @@ struct ShownEditor {
     }
 };
 
-// The editor fills its document only when first shown; these pin down what that must not change.
+static std::vector<std::string> storedLines(const LineEditor* editor) {
+    return editor->itemList().textLines().lines;
+}
+
 class TestLineEditor : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
     void linesAppearWhenShown();
     void untouchedLinesComeBackAsBytes();
     void textSetWhileHiddenIsNotOverwritten();
@@ -67,17 +77,30 @@ private slots:
     void inputMethodCommitsText();
     void screenReaderReadsTextCaretAndSelection();
     void editsOfALongListKeepEveryOtherLinesBytes();
+    void aListSetAnewResetsTheView();
+    void viewsFollowEditsMadeByOthers();
+    void anEditorOutlivingItsListIsReported();
 };
 
+void TestLineEditor::initTestCase() {
+    installAccessibleInterfaces();
+}
+
+// Every editor here goes before its list.
+void TestLineEditor::init() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("outlived")));
+}
+
 void TestLineEditor::linesAppearWhenShown() {
+    ItemList list;
     QWidget page;
-    auto* editor = new LineEditor(&page);
-    editor->setTextLines({{"Salmon", "", "Caf\xc3\xa9"}, true});
+    auto* editor = new LineEditor(list, &page);
+    list.setLines({{"Salmon", "", "Caf\xc3\xa9"}, true});
     page.show();
     QCOMPARE(editor->toPlainText(), QStringLiteral("Salmon\n\nCaf\u00e9\n"));
 
-    // Once shown, new lines go straight into the document.
-    editor->setTextLines({{"Yoga"}, false});
+    // Once shown, new lines show at once.
+    list.setLines({{"Yoga"}, false});
     QCOMPARE(editor->toPlainText(), QStringLiteral("Yoga"));
 }
 
@@ -85,46 +108,50 @@ void TestLineEditor::untouchedLinesComeBackAsBytes() {
     // Not valid UTF-8: shown as Latin-1, but handed back as loaded, shown or not.
     const TextLines loaded{{"Cr\xe8me", "Tea"}, false};
     for (const bool show : {false, true}) {
+        ItemList list;
+        list.setLines(loaded);
         QWidget page;
-        auto* editor = new LineEditor(&page);
-        editor->setTextLines(loaded);
+        auto* editor = new LineEditor(list, &page);
         if (show)
             page.show();
-        QCOMPARE(editor->textLines().lines, loaded.lines);
-        QCOMPARE(editor->textLines().endsWithBreak, false);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("Cr\u00e8me\nTea"));
+        QCOMPARE(list.textLines(), loaded);
     }
 }
 
 void TestLineEditor::textSetWhileHiddenIsNotOverwritten() {
+    ItemList list;
     QWidget page;
-    auto* editor = new LineEditor(&page);
-    editor->setTextLines({{"Salmon"}, true});
+    auto* editor = new LineEditor(list, &page);
+    list.setLines({{"Salmon"}, true});
     editor->setPlainText(QStringLiteral("Rowing\nCaf\u00e9"));
     page.show();
     QCOMPARE(editor->toPlainText(), QStringLiteral("Rowing\nCaf\u00e9"));
-    const TextLines typed = editor->textLines();
+    const TextLines typed = list.textLines();
     QCOMPARE(typed.lines, (std::vector<std::string>{"Rowing", "Caf\xc3\xa9"}));
     QVERIFY(!typed.endsWithBreak);
 }
 
 void TestLineEditor::overlongLineMakesTheEditorReadOnly() {
     const std::string longLine(LineEditor::maxLineBytes + 10, 'x');
+    ItemList list;
+    list.setLines({{"Tea", longLine}, false});
     QWidget page;
-    auto* editor = new LineEditor(&page);
-    editor->setTextLines({{"Tea", longLine}, false});
+    auto* editor = new LineEditor(list, &page);
     QVERIFY(editor->isReadOnly()); // already while hidden
     page.show();
     QCOMPARE(editor->toPlainText().size(), qsizetype(4 + LineEditor::maxLineBytes));
-    QCOMPARE(editor->textLines().lines.back(), longLine);
+    QCOMPARE(storedLines(editor).back(), longLine);
     QVERIFY(!editor->toolTip().isEmpty());
     // Keys neither type nor delete; the view still scrolls.
     QTest::keyClicks(editor, QStringLiteral("ab"));
     QTest::keyClick(editor, Qt::Key_Delete);
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(editor->textLines().lines, (std::vector<std::string>{"Tea", longLine}));
+    QCOMPARE(storedLines(editor), (std::vector<std::string>{"Tea", longLine}));
 
-    editor->setTextLines({{"Tea"}, false});
+    list.setLines({{"Tea"}, false});
     QVERIFY(!editor->isReadOnly());
+    QVERIFY(editor->toolTip().isEmpty());
 }
 
 // Editing one line once rewrote every Latin-1 line as UTF-8 and every no-break space as a space.
@@ -133,9 +160,10 @@ void TestLineEditor::typingKeepsTheBytesOfUntouchedLines() {
                                           "a\xa0"
                                           "b",
                                           "Tea"};
+    ItemList list;
+    list.setLines({loaded, true});
     QWidget page;
-    auto* editor = new LineEditor(&page);
-    editor->setTextLines({loaded, true});
+    auto* editor = new LineEditor(list, &page);
     page.show();
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("th"));
@@ -143,7 +171,7 @@ void TestLineEditor::typingKeepsTheBytesOfUntouchedLines() {
                         Qt::NoModifier);
     std::vector<std::string> expected = loaded;
     expected.push_back("th\xe9"); // a Latin-1 list takes new lines in Latin-1
-    const TextLines typed = editor->textLines();
+    const TextLines typed = list.textLines();
     QCOMPARE(typed.lines, expected);
     QVERIFY(!typed.endsWithBreak);
 }
@@ -327,7 +355,7 @@ void TestLineEditor::clipboardCutCopyPaste() {
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(editor->toPlainText(), QStringLiteral("TRye\nBran\nts"));
     QCOMPARE(editor->caret(), (TextPos{2, 0}));
-    QCOMPARE(editor->textLines().lines, (std::vector<std::string>{"TRye", "Bran", "ts"}));
+    QCOMPARE(storedLines(editor), (std::vector<std::string>{"TRye", "Bran", "ts"}));
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor->toPlainText(), QStringLiteral("Tts"));
 }
@@ -403,10 +431,11 @@ void TestLineEditor::editsOfALongListKeepEveryOtherLinesBytes() {
     std::vector<std::string> loaded;
     for (int i = 0; i < 5000; ++i)
         loaded.push_back("caf\xe9 " + std::to_string(i));
+    ItemList list;
+    list.setLines({loaded, true});
     QWidget page;
-    auto* editor = new LineEditor(&page);
+    auto* editor = new LineEditor(list, &page);
     editor->setGeometry(0, 0, 241, 300);
-    editor->setTextLines({loaded, true});
     page.show();
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_Down);
@@ -422,10 +451,89 @@ void TestLineEditor::editsOfALongListKeepEveryOtherLinesBytes() {
 
     std::vector<std::string> expected = loaded;
     expected[1] += "!";
-    const TextLines stored = editor->textLines();
+    const TextLines stored = list.textLines();
     QCOMPARE(stored.lines.size(), expected.size());
     QVERIFY(stored.lines == expected);
     QVERIFY(!stored.endsWithBreak);
+}
+
+// New lines in the list leave nothing of the old: no undo steps, the caret and the view at the
+// top, as when the editor was made.
+void TestLineEditor::aListSetAnewResetsTheView() {
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("line %1 with some words to scroll sideways").arg(i);
+    ShownEditor shown(lines.join(QLatin1Char('\n')));
+    LineEditor* editor = shown.editor;
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("!"));
+    QVERIFY(editor->canUndo());
+    QVERIFY(editor->verticalScrollBar()->value() > 0);
+    QVERIFY(editor->horizontalScrollBar()->value() > 0);
+
+    QSignalSpy changed(editor, &LineEditor::textChanged);
+    shown.list.setLines({{"Tea", "Oats"}, false});
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Tea\nOats"));
+    QCOMPARE(editor->caret(), TextPos{});
+    QCOMPARE(editor->anchor(), TextPos{});
+    QVERIFY(!editor->canUndo());
+    QCOMPARE(editor->verticalScrollBar()->value(), 0);
+    QCOMPARE(editor->horizontalScrollBar()->value(), 0);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Tea\nOats"));
+}
+
+// Two views of one list: what one types, the other shows, its caret staying on its own text.
+void TestLineEditor::viewsFollowEditsMadeByOthers() {
+    ShownEditor shown(QStringLiteral("Tea\nOats\nRye"));
+    auto* other = new LineEditor(shown.list, &shown.page);
+    other->setGeometry(8, 8, 241, 260);
+    other->show();
+    other->setSelection({2, 1}, {2, 1});
+    QTest::keyClicks(other, QStringLiteral("x"));
+    QVERIFY(other->canUndo());
+
+    QSignalSpy changed(other, &LineEditor::textChanged);
+    QSignalSpy moved(other, &LineEditor::cursorPositionChanged);
+    LineEditor* editor = shown.editor;
+    editor->setSelection({0, 3}, {0, 3});
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("Bran"));
+    QCOMPARE(other->toPlainText(), QStringLiteral("Tea\nBran\nOats\nRxye"));
+    QCOMPARE(other->caret(), (TextPos{3, 2}));
+    QCOMPARE(changed.size(), 5);
+    QCOMPARE(moved.size(), 1);
+    QVERIFY(!other->canUndo()); // its steps named lines that have moved since
+
+    // Undo in one view is heard by the other too; a place on lines taken away stays in the list.
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(other->toPlainText(), QStringLiteral("Tea\nOats\nRxye"));
+    QCOMPARE(other->caret(), (TextPos{2, 2}));
+    shown.list.setText(u"a");
+    QCOMPARE(other->caret(), TextPos{});
+    other->setSelection({0, 1}, {0, 1});
+    shown.list.replace({0, 0}, {0, 1}, u"");
+    QCOMPARE(other->caret(), TextPos{});
+    QCOMPARE(other->toPlainText(), QString());
+}
+
+// A list destroyed while an editor shows it is a fault of their owner: the editor says so (and
+// shows an empty list rather than reading freed memory).
+void TestLineEditor::anEditorOutlivingItsListIsReported() {
+    QWidget page;
+    auto list = std::make_unique<ItemList>();
+    list->setLines({{"Tea"}, false});
+    auto* editor = new LineEditor(*list, &page);
+    editor->setObjectName(QStringLiteral("Memhealth"));
+    page.show();
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^LineEditor Memhealth outlived")));
+    list.reset();
+    QCOMPARE(editor->toPlainText(), QString());
+    QTest::keyClicks(editor, QStringLiteral("ok"));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("ok"));
 }
 
 QTEST_MAIN(TestLineEditor)

@@ -1,8 +1,8 @@
-#include "ui/edit_history.h"
+#include "ui/line_editor/edit_history.h"
 
 namespace vimtally {
 
-bool EditHistory::extends(const Step& step, const LineDocument::Replaced& change, Kind kind,
+bool EditHistory::extends(const Step& step, const ItemList::Replaced& change, Kind kind,
                           TextSelection before) const {
     if (kind == Kind::Other || step.kind != kind || before.anchor != before.caret)
         return false;
@@ -11,7 +11,7 @@ bool EditHistory::extends(const Step& step, const LineDocument::Replaced& change
     return sameLine && before.caret == step.after;
 }
 
-void EditHistory::record(LineDocument::Replaced change, Kind kind, TextSelection before,
+void EditHistory::record(ItemList::Replaced change, Kind kind, TextSelection before,
                          TextPos after) {
     redo_.clear();
     if (!undo_.empty() && extends(undo_.back(), change, kind, before)) {
@@ -28,29 +28,29 @@ void EditHistory::record(LineDocument::Replaced change, Kind kind, TextSelection
     undo_.push_back(std::move(step));
 }
 
-void EditHistory::exchange(LineDocument& document, Step& step) {
+void EditHistory::exchange(ItemList& list, Step& step) {
     const std::size_t putBack = step.lines.lineCount();
-    step.lines = document.replaceLines(step.firstLine, step.lineCount, std::move(step.lines));
+    step.lines = list.replaceLines(step.firstLine, step.lineCount, std::move(step.lines));
     step.lineCount = putBack;
 }
 
-std::optional<TextSelection> EditHistory::undo(LineDocument& document) {
+std::optional<TextSelection> EditHistory::undo(ItemList& list) {
     if (undo_.empty())
         return std::nullopt;
     Step step = std::move(undo_.back());
     undo_.pop_back();
-    exchange(document, step);
+    exchange(list, step);
     const TextSelection shown = step.before;
     redo_.push_back(std::move(step));
     return shown;
 }
 
-std::optional<TextSelection> EditHistory::redo(LineDocument& document) {
+std::optional<TextSelection> EditHistory::redo(ItemList& list) {
     if (redo_.empty())
         return std::nullopt;
     Step step = std::move(redo_.back());
     redo_.pop_back();
-    exchange(document, step);
+    exchange(list, step);
     // A redone step is whole: typing after it starts a new one.
     step.kind = Kind::Other;
     const TextSelection shown{step.after, step.after};
