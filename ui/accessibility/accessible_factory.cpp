@@ -4,6 +4,7 @@
 #include "ui/accessibility/help_text_accessible.h"
 #include "ui/accessibility/hot_label_accessible.h"
 #include "ui/accessibility/outlined_label_accessible.h"
+#include "ui/accessibility/page_stack_accessible.h"
 #include "ui/accessibility/sheet_accessible.h"
 #include "ui/accessibility/status_bar_accessible.h"
 #include "ui/controls/hot_label.h"
@@ -14,11 +15,15 @@
 #include "ui/sheet/sheet_widget.h"
 #include "ui/status/status_bar.h"
 
+#include <QStackedWidget>
+
 namespace vimtally {
 
-// Qt offers each class name of the object in turn, the most derived first; the casts below
-// answer at the first, subclasses included. The coloured button is a QAbstractButton, which
-// Qt's own button interface reads fully (caption without "&", press action, disabled state).
+// Qt offers each class name of the object in turn, the most derived first, to the factory
+// installed last first; the casts below answer at the first, subclasses included. The coloured
+// button is a QAbstractButton, which Qt's own button interface reads fully (caption without
+// "&", press action, disabled state). Of Qt's own widgets only the page stack of a tab widget
+// is read here.
 QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
     if (auto* sheet = qobject_cast<SheetWidget*>(object))
         return new SheetAccessible(sheet);
@@ -34,6 +39,8 @@ QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
         return new StatusBarAccessible(bar);
     if (auto* help = qobject_cast<ScrollingCredits*>(object))
         return new HelpTextAccessible(help);
+    if (PageStackAccessible::isTabPageStack(object))
+        return new PageStackAccessible(static_cast<QStackedWidget*>(object));
     return nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -81,6 +82,7 @@ private slots:
 
     void statusPanelsComeFirst();
     void helpTextWithoutCodes();
+    void pageStackListsOnlyThePageShown();
 
     void sheetTableShape();
     void sheetCellsAndHeaders();
@@ -321,6 +323,38 @@ void TestAccessibleWidgets::helpTextWithoutCodes() {
     int end = 0;
     QCOMPARE(text->textAtOffset(12, QAccessible::LineBoundary, &start, &end),
              QStringLiteral("Fish & Chips"));
+}
+
+// Behind the tabs, only the page shown is listed: a reader meets each page first while it is
+// visible, and never keeps one as hidden.
+void TestAccessibleWidgets::pageStackListsOnlyThePageShown() {
+    QTabWidget tabs;
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    tabs.addTab(first, QStringLiteral("Main"));
+    tabs.addTab(second, QStringLiteral("Healthy Food"));
+    tabs.resize(400, 300);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    auto* stack = tabs.findChild<QStackedWidget*>();
+    QVERIFY(stack);
+    QAccessibleInterface* iface = accessible(stack);
+    QCOMPARE(iface->role(), QAccessible::LayeredPane);
+
+    QCOMPARE(iface->childCount(), 1);
+    QCOMPARE(iface->child(0), accessible(first));
+    QCOMPARE(iface->indexOfChild(accessible(first)), 0);
+    QCOMPARE(iface->indexOfChild(accessible(second)), -1);
+    QVERIFY(!iface->child(1));
+    const QPoint inside = first->mapToGlobal(first->rect().center());
+    QCOMPARE(iface->childAt(inside.x(), inside.y()), accessible(first));
+
+    tabs.setCurrentIndex(1);
+    QCOMPARE(iface->childCount(), 1);
+    QCOMPARE(iface->child(0), accessible(second));
+    QCOMPARE(iface->indexOfChild(accessible(first)), -1);
+    QCOMPARE(accessible(second)->parent(), iface);
+    QVERIFY(!accessible(second)->state().invisible);
 }
 
 void TestAccessibleWidgets::sheetTableShape() {
