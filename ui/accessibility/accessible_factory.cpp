@@ -6,12 +6,14 @@
 #include "ui/accessibility/outlined_label_accessible.h"
 #include "ui/accessibility/page_stack_accessible.h"
 #include "ui/accessibility/sheet_accessible.h"
+#include "ui/accessibility/sheet_editor_accessible.h"
 #include "ui/accessibility/status_bar_accessible.h"
 #include "ui/controls/hot_label.h"
 #include "ui/controls/outlined_label.h"
 #include "ui/help/adjustor.h"
 #include "ui/help/adjustor_arrow.h"
 #include "ui/help/scrolling_credits.h"
+#include "ui/sheet/in_place_editor.h"
 #include "ui/sheet/sheet_widget.h"
 #include "ui/status/status_bar.h"
 
@@ -27,6 +29,8 @@ namespace vimtally {
 QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
     if (auto* sheet = qobject_cast<SheetWidget*>(object))
         return new SheetAccessible(sheet);
+    if (auto* editor = qobject_cast<InPlaceEditor*>(object))
+        return new SheetEditorAccessible(editor);
     if (auto* label = qobject_cast<OutlinedLabel*>(object))
         return new OutlinedLabelAccessible(label);
     if (auto* link = qobject_cast<HotLabel*>(object))

@@ -392,14 +392,17 @@ void TestAccessibleWidgets::sheetCellsAndHeaders() {
         const char* day;
         const char* item;
     };
+    // A cell that shows nothing reads as one blank, so that a review of the screen can stop on it.
     const Case cases[] = {{1, 2, "Y", "WED", "Beans"},
-                          {0, 0, "", "MON", "Salmon"},
+                          {0, 0, " ", "MON", "Salmon"},
                           {2, 6, "Fish & Chips", "SUN", "Cake"}};
     for (const Case& c : cases) {
         QAccessibleInterface* cell = table->cellAt(c.row, c.column);
         QVERIFY(cell);
         QCOMPARE(cell->role(), QAccessible::Cell);
         QCOMPARE(cell->text(QAccessible::Name), QLatin1String(c.text));
+        QCOMPARE(cell->text(QAccessible::Description),
+                 QStringLiteral("%1, %2").arg(QLatin1String(c.item), QLatin1String(c.day)));
         QAccessibleTableCellInterface* cellIface = cell->tableCellInterface();
         QCOMPARE(cellIface->rowIndex(), c.row);
         QCOMPARE(cellIface->columnIndex(), c.column);
@@ -418,7 +421,7 @@ void TestAccessibleWidgets::sheetCellsAndHeaders() {
     // A cell reads what the sheet holds now, and the same cell stays the same interface.
     QAccessibleInterface* mark = table->cellAt(1, 2);
     sheet.setCell(3, 2, "");
-    QCOMPARE(mark->text(QAccessible::Name), QString());
+    QCOMPARE(mark->text(QAccessible::Name), QStringLiteral(" "));
     QCOMPARE(table->cellAt(1, 2), mark);
     // Bytes that are not UTF-8 read as Latin-1, as they show.
     sheet.setCell(3, 2, "caf\xe9");
