@@ -1,4 +1,6 @@
 #include "ui/accessibility/accessible_factory.h"
+#include "ui/accessibility/announcement.h"
+#include "ui/chart/weekly_totals_chart.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/hot_label.h"
 #include "ui/controls/outlined_label.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -74,7 +77,9 @@ private slots:
     void colorButtonName_data();
     void colorButtonName();
     void colorButtonStateAndPress();
+    void checkableColorButtonKeepsItsState();
     void outlinedLabelIsStaticText();
+    void namedReadOutReadsNameAndText();
     void webLinkNamesAndOpensItsAddress();
 
     void adjustorValue();
@@ -82,6 +87,7 @@ private slots:
 
     void statusPanelsComeFirst();
     void helpTextWithoutCodes();
+    void chartReadsItsCaption();
     void pageStackListsOnlyThePageShown();
 
     void sheetTableShape();
@@ -115,8 +121,10 @@ void TestAccessibleWidgets::nothingIsMadeWhileNoneListens() {
     adjustor.setRange(30, 40);
     bar.setPanelText(1, QStringLiteral("   12:00:00"));
     help.setCredits({QStringLiteral("line")});
+    announce(&label, QStringLiteral("Week score 000030"));
     QAccessible::removeFactory(&countingFactory);
     QCOMPARE(factoryCalls, 0);
+    QVERIFY(label.window()->dynamicPropertyNames().isEmpty());
 }
 
 void TestAccessibleWidgets::colorButtonName_data() {
@@ -162,6 +170,32 @@ void TestAccessibleWidgets::colorButtonStateAndPress() {
     QTRY_COMPARE(clicked.size(), 1);
 }
 
+// The arm button, made checkable by its page, keeps whether its sheet is armed: a reader hears
+// that as a check box's state, and its press action still clicks, so the page arms as on a click.
+void TestAccessibleWidgets::checkableColorButtonKeepsItsState() {
+    ColorButton button;
+    button.setText(QStringLiteral("Click Each Time to Select"));
+    QAccessibleInterface* iface = accessible(&button);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QVERIFY(!iface->state().checkable);
+
+    button.setCheckable(true);
+    QSignalSpy clicked(&button, &ColorButton::clicked);
+    QCOMPARE(iface->role(), QAccessible::CheckBox);
+    QVERIFY(iface->state().checkable);
+    QVERIFY(!iface->state().checked);
+    QCOMPARE(iface->actionInterface()->actionNames().first(),
+             QAccessibleActionInterface::pressAction());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(clicked.size(), 1);
+    QVERIFY(iface->state().checked);
+    // Held down it is not "pressed": only the checked state is announced to a reader.
+    button.setChecked(false);
+    button.setDown(true);
+    QVERIFY(!iface->state().pressed);
+    QVERIFY(!iface->state().checked);
+}
+
 void TestAccessibleWidgets::outlinedLabelIsStaticText() {
     OutlinedLabel label;
     label.setText(QStringLiteral("000000"));
@@ -174,6 +208,20 @@ void TestAccessibleWidgets::outlinedLabelIsStaticText() {
     QVERIFY(text);
     QCOMPARE(text->characterCount(), 6);
     QCOMPARE(text->text(1, 4), QStringLiteral("000"));
+}
+
+// A read-out its page names says what it counts and what it shows, as one name a reader's review
+// of the screen speaks; the text interface holds what it shows.
+void TestAccessibleWidgets::namedReadOutReadsNameAndText() {
+    OutlinedLabel label;
+    label.setText(QStringLiteral("000030"));
+    label.setAccessibleName(QStringLiteral("Week score"));
+    QAccessibleInterface* iface = accessible(&label);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Week score 000030"));
+    label.setText(QStringLiteral("-00020"));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Week score -00020"));
+    QAccessibleTextInterface* text = iface->textInterface();
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("-00020"));
 }
 
 void TestAccessibleWidgets::webLinkNamesAndOpensItsAddress() {
@@ -323,6 +371,28 @@ void TestAccessibleWidgets::helpTextWithoutCodes() {
     int end = 0;
     QCOMPARE(text->textAtOffset(12, QAccessible::LineBoundary, &start, &end),
              QStringLiteral("Fish & Chips"));
+}
+
+// The chart's caption is its one child, covering it, and follows the weeks it shows.
+void TestAccessibleWidgets::chartReadsItsCaption() {
+    QStringListModel model(QStringList{QStringLiteral("000100"), QStringLiteral("000200")});
+    WeeklyTotalsChart chart;
+    chart.resize(218, 120);
+    chart.setModel(&model);
+    QAccessibleInterface* iface = accessible(&chart);
+    QCOMPARE(iface->role(), QAccessible::Chart);
+    QCOMPARE(iface->childCount(), 1);
+    QAccessibleInterface* caption = iface->child(0);
+    QCOMPARE(caption->role(), QAccessible::StaticText);
+    QCOMPARE(caption->parent(), iface);
+    QCOMPARE(iface->indexOfChild(caption), 0);
+    QCOMPARE(caption->text(QAccessible::Name), chart.summaryText());
+    QVERIFY(caption->text(QAccessible::Name).contains(QStringLiteral("2 weeks")));
+    QCOMPARE(caption->rect(), QRect(chart.mapToGlobal(QPoint(0, 0)), chart.size()));
+    model.setStringList(
+        {QStringLiteral("000100"), QStringLiteral("000200"), QStringLiteral("000300")});
+    QVERIFY(caption->text(QAccessible::Name).contains(QStringLiteral("3 weeks")));
+    QCOMPARE(iface->child(0), caption);
 }
 
 // Behind the tabs, only the page shown is listed: a reader meets each page first while it is
