@@ -13,8 +13,9 @@ bench=(libbenchmark-dev)
 package=(dpkg-dev file)
 # Checking the package and the installed program: validators, and Wayland beside X11.
 install_test=(desktop-file-utils appstream lintian man-db x11-utils weston qt6-wayland)
-# Reading the program as a screen reader does: a D-Bus session, the accessibility bus, a client.
-accessibility_test=(dbus-daemon at-spi2-core python3-pyatspi)
+# Reading the program as a screen reader does: a D-Bus session, the accessibility bus, a client,
+# and the screen reader a blind user brings (Orca), whose speech the tests read from its log.
+accessibility_test=(dbus-daemon at-spi2-core python3-pyatspi orca)
 
 wanted=()
 for group in "$@"; do

@@ -225,7 +225,7 @@ def read_sheet(check, pyatspi, app):
                  "the marked cell reads Y: %s %r" % (cell.getRoleName(), cell.name))
     # A cell left empty in the file reads back as one blank, which is what it holds.
     above = table.getAccessibleAt(0, 2)
-    check.expect(above.name.strip() == "", "the cell above it is blank: %r" % above.name)
+    check.expect(above.name == " ", "the cell above it is blank: %r" % above.name)
     day = table.getColumnHeader(2)
     item = table.getRowHeader(1)
     check.expect(day is not None and day.name == "WED" and
@@ -299,11 +299,12 @@ def work_through_the_bus(check, pyatspi, app, calculate, delete, adjustor, table
                  "Delete announces it is enabled")
 
     press(delete)
+    # A cell that shows nothing reads as one blank.
     check.expect(heard.wait("the cleared cell", lambda kind, role, name, detail:
                             kind.endswith("accessible-name") and
-                            role == pyatspi.ROLE_TABLE_CELL and name == ""),
+                            role == pyatspi.ROLE_TABLE_CELL and name == " "),
                  "the marked cell announces it is cleared")
-    check.expect(table.getAccessibleAt(1, 2).name == "", "the marked cell reads empty")
+    check.expect(table.getAccessibleAt(1, 2).name == " ", "the marked cell reads blank")
     heard.close()
 
 

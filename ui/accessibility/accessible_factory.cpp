@@ -1,29 +1,42 @@
 #include "ui/accessibility/accessible_factory.h"
 
 #include "ui/accessibility/adjustor_accessible.h"
+#include "ui/accessibility/chart_accessible.h"
+#include "ui/accessibility/color_button_accessible.h"
 #include "ui/accessibility/help_text_accessible.h"
 #include "ui/accessibility/hot_label_accessible.h"
 #include "ui/accessibility/line_editor_accessible.h"
 #include "ui/accessibility/outlined_label_accessible.h"
+#include "ui/accessibility/page_stack_accessible.h"
 #include "ui/accessibility/sheet_accessible.h"
+#include "ui/accessibility/sheet_editor_accessible.h"
 #include "ui/accessibility/status_bar_accessible.h"
+#include "ui/chart/weekly_totals_chart.h"
+#include "ui/controls/color_button.h"
 #include "ui/controls/hot_label.h"
 #include "ui/controls/outlined_label.h"
 #include "ui/help/adjustor.h"
 #include "ui/help/adjustor_arrow.h"
 #include "ui/help/scrolling_credits.h"
 #include "ui/line_editor/line_editor.h"
+#include "ui/sheet/in_place_editor.h"
 #include "ui/sheet/sheet_widget.h"
 #include "ui/status/status_bar.h"
 
+#include <QStackedWidget>
+
 namespace vimtally {
 
-// Qt offers each class name of the object in turn, the most derived first; the casts below
-// answer at the first, subclasses included. The coloured button is a QAbstractButton, which
-// Qt's own button interface reads fully (caption without "&", press action, disabled state).
+// Qt offers each class name of the object in turn, the most derived first, to the factory
+// installed last first; the casts below answer at the first, subclasses included. Of Qt's own
+// widgets only the page stack of a tab widget is read here.
 QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
     if (auto* sheet = qobject_cast<SheetWidget*>(object))
         return new SheetAccessible(sheet);
+    if (auto* editor = qobject_cast<InPlaceEditor*>(object))
+        return new SheetEditorAccessible(editor);
+    if (auto* button = qobject_cast<ColorButton*>(object))
+        return new ColorButtonAccessible(button);
     if (auto* label = qobject_cast<OutlinedLabel*>(object))
         return new OutlinedLabelAccessible(label);
     if (auto* link = qobject_cast<HotLabel*>(object))
@@ -38,6 +51,10 @@ QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
         return new HelpTextAccessible(help);
     if (auto* editor = qobject_cast<LineEditor*>(object))
         return new LineEditorAccessible(editor);
+    if (auto* chart = qobject_cast<WeeklyTotalsChart*>(object))
+        return new ChartAccessible(chart);
+    if (PageStackAccessible::isTabPageStack(object))
+        return new PageStackAccessible(static_cast<QStackedWidget*>(object));
     return nullptr;
 }
 

@@ -8,7 +8,8 @@ namespace vimtally {
 
 class OutlinedLabel;
 
-// An outlined label reads as a static text: the title, the week score, the running total.
+// An outlined label reads as a static text: the title, the week score, the running total; one
+// its page names reads as that name and its text.
 class OutlinedLabelAccessible : public QAccessibleWidget, public ReadOnlyText {
 public:
     explicit OutlinedLabelAccessible(OutlinedLabel* label);

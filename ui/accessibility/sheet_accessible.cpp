@@ -1,40 +1,27 @@
 #include "ui/accessibility/sheet_accessible.h"
 
+#include "ui/accessibility/sheet_editor_accessible.h"
+#include "ui/accessibility/widget_texts.h"
+#include "ui/sheet/in_place_editor.h"
 #include "ui/sheet/sheet_widget.h"
 #include "ui/text_codec.h"
 
 #include <QApplication>
-#include <QTabWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace vimtally {
 
 namespace {
 
-// "&&" reads as "&"; any other "&" only marks the letter after it.
-QString withoutMnemonic(const QString& text) {
-    QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && ++i >= text.size())
-            break;
-        plain.append(text[i]);
-    }
-    return plain;
-}
-
-// The label of the tab on whose page the widget stands, if any.
-QString tabLabelOf(QWidget* widget) {
-    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
-        auto* tabs = qobject_cast<QTabWidget*>(up);
-        if (!tabs)
-            continue;
-        for (QWidget* page = widget; page && page != tabs; page = page->parentWidget())
-            if (const int index = tabs->indexOf(page); index >= 0)
-                return withoutMnemonic(tabs->tabText(index));
-        break;
-    }
-    return {};
+// Scrolls the sheet by its scroll bars, as a user would, until the cell is in view.
+void scrollIntoView(SheetWidget* sheet, CellPos cell) {
+    if (!sheet->cellRect(cell).isEmpty())
+        return;
+    sheet->verticalScrollBar()->setValue(cell.row);
+    if (sheet->cellRect(cell).isEmpty())
+        sheet->horizontalScrollBar()->setValue(cell.col);
 }
 
 QString titlesJoined(const Sheet& sheet, CellPos first, CellPos step, int count) {
@@ -53,18 +40,8 @@ QString titlesJoined(const Sheet& sheet, CellPos first, CellPos step, int count)
 SheetAccessible::SheetAccessible(SheetWidget* sheet)
     : QAccessibleWidget(sheet, QAccessible::Table) {}
 
-SheetAccessible::~SheetAccessible() {
-    forgetCells();
-}
-
 SheetWidget* SheetAccessible::sheetWidget() const {
     return static_cast<SheetWidget*>(widget());
-}
-
-void SheetAccessible::forgetCells() {
-    for (QAccessible::Id id : std::as_const(cellIds_))
-        QAccessible::deleteAccessibleInterface(id);
-    cellIds_.clear();
 }
 
 // A sheet has no caption of its own: it is named after its page.
@@ -89,19 +66,22 @@ QAccessibleInterface* SheetAccessible::child(int index) const {
 QAccessibleInterface* SheetAccessible::cell(CellPos pos) const {
     if (!sheetWidget()->sheet().contains(pos))
         return nullptr;
-    const QPoint key(pos.col, pos.row);
-    if (const QAccessible::Id id = cellIds_.value(key))
-        return QAccessible::accessibleInterface(id);
-    auto* made = new SheetCellAccessible(sheetWidget(), pos);
-    cellIds_.insert(key, QAccessible::registerAccessibleInterface(made));
-    return made;
+    return cells_.part(QPoint(pos.col, pos.row),
+                       [this, pos] { return new SheetCellAccessible(sheetWidget(), pos); });
 }
 
+// The in-place editor reads as the cell it stands on, under that cell's index.
 int SheetAccessible::indexOfChild(const QAccessibleInterface* child) const {
-    const auto* sheetCell = dynamic_cast<const SheetCellAccessible*>(child);
-    if (!sheetCell || sheetCell->sheetWidget() != sheetWidget() || !sheetCell->isValid())
+    CellPos pos{-1, -1};
+    if (const auto* sheetCell = dynamic_cast<const SheetCellAccessible*>(child);
+        sheetCell && sheetCell->sheetWidget() == sheetWidget())
+        pos = sheetCell->position();
+    else if (const auto* editor = dynamic_cast<const SheetEditorAccessible*>(child);
+             editor && editor->sheetWidget() == sheetWidget())
+        pos = editor->cell();
+    if (!sheetWidget()->sheet().contains(pos))
         return -1;
-    return sheetWidget()->accessibleIndex(sheetCell->position());
+    return sheetWidget()->accessibleIndex(pos);
 }
 
 QAccessibleInterface* SheetAccessible::childAt(int x, int y) const {
@@ -225,22 +205,18 @@ bool SheetAccessible::isRowSelected(int row) const {
 // known so far stale.
 void SheetAccessible::modelChange(QAccessibleTableModelChangeEvent* event) {
     if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged)
-        forgetCells();
+        cells_.clear();
 }
 
 SheetCellAccessible::SheetCellAccessible(SheetWidget* sheet, CellPos cell)
-    : sheet_(sheet), cell_(cell) {}
+    : WidgetPartAccessible(sheet), cell_(cell) {}
+
+SheetWidget* SheetCellAccessible::sheetWidget() const {
+    return static_cast<SheetWidget*>(widget());
+}
 
 bool SheetCellAccessible::isValid() const {
-    return sheet_ && sheet_->sheet().contains(cell_);
-}
-
-QWindow* SheetCellAccessible::window() const {
-    return sheet_ ? sheet_->window()->windowHandle() : nullptr;
-}
-
-QAccessibleInterface* SheetCellAccessible::parent() const {
-    return QAccessible::queryAccessibleInterface(sheet_.data());
+    return sheetWidget() && sheetWidget()->sheet().contains(cell_);
 }
 
 SheetAccessible* SheetCellAccessible::sheetTable() const {
@@ -248,28 +224,47 @@ SheetAccessible* SheetCellAccessible::sheetTable() const {
 }
 
 bool SheetCellAccessible::isTitle() const {
-    return sheet_ && sheet_->sheet().isTitleCell(cell_);
+    return isValid() && sheetWidget()->sheet().isTitleCell(cell_);
 }
 
+bool SheetCellAccessible::isDayCell() const {
+    return isValid() && !isTitle();
+}
+
+// What the cell shows. A cell that shows nothing reads as one blank, as a cell loaded empty
+// already does: a reader's review of the screen passes over an object with no name at all,
+// and the cell could not be reached there to be read or clicked. A day cell is described by
+// its item and day ("Beans, TUE"), which readers add when they speak the cell as an object.
 QString SheetCellAccessible::text(QAccessible::Text t) const {
-    if (t != QAccessible::Name || !isValid())
+    if (!isValid())
         return {};
-    return displayText(sheet_->sheet().cell(cell_.col, cell_.row));
+    const Sheet& sheet = sheetWidget()->sheet();
+    if (t == QAccessible::Name) {
+        const QString shown = displayText(sheet.cell(cell_.col, cell_.row));
+        return shown.isEmpty() ? QStringLiteral(" ") : shown;
+    }
+    if (t == QAccessible::Description && isDayCell()) {
+        const SheetAccessible* table = sheetTable();
+        if (!table)
+            return {};
+        QStringList parts{table->rowDescription(rowIndex()),
+                          table->columnDescription(columnIndex())};
+        parts.removeAll(QString());
+        return parts.join(QStringLiteral(", "));
+    }
+    return {};
 }
 
 QRect SheetCellAccessible::rect() const {
     if (!isValid())
         return {};
-    const QRect local = sheet_->cellRect(cell_);
-    if (local.isEmpty())
-        return {};
-    return QRect(sheet_->viewport()->mapToGlobal(local.topLeft()), local.size());
+    return onScreen(sheetWidget()->viewport(), sheetWidget()->cellRect(cell_));
 }
 
 QAccessible::Role SheetCellAccessible::role() const {
     if (!isValid())
         return QAccessible::Cell;
-    const Sheet& sheet = sheet_->sheet();
+    const Sheet& sheet = sheetWidget()->sheet();
     if (cell_.row < sheet.fixedRows())
         return QAccessible::ColumnHeader;
     if (cell_.col < sheet.fixedCols())
@@ -283,9 +278,9 @@ QAccessible::State SheetCellAccessible::state() const {
         state.invalid = true;
         return state;
     }
-    if (!sheet_->isVisible())
+    if (!sheetWidget()->isVisible())
         state.invisible = true;
-    if (sheet_->cellRect(cell_).isEmpty())
+    if (sheetWidget()->cellRect(cell_).isEmpty())
         state.offscreen = true;
     if (isTitle()) {
         state.readOnly = true;
@@ -296,7 +291,7 @@ QAccessible::State SheetCellAccessible::state() const {
     const SheetAccessible* table = sheetTable();
     if (isSelected())
         state.selected = true;
-    if (table && cell_ == sheet_->sheet().current() && table->hasKeyboard())
+    if (table && cell_ == sheetWidget()->sheet().current() && table->hasKeyboard())
         state.focused = true;
     return state;
 }
@@ -304,8 +299,10 @@ QAccessible::State SheetCellAccessible::state() const {
 // A title cell heads a row or column; only the cells below and right of the titles are table
 // cells, as with Qt's own header cells.
 void* SheetCellAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::TableCellInterface && isValid() && !isTitle())
+    if (type == QAccessible::TableCellInterface && isDayCell())
         return static_cast<QAccessibleTableCellInterface*>(this);
+    if (type == QAccessible::ActionInterface)
+        return static_cast<QAccessibleActionInterface*>(this);
     return nullptr;
 }
 
@@ -319,7 +316,7 @@ QList<QAccessibleInterface*> SheetCellAccessible::columnHeaderCells() const {
     const SheetAccessible* table = sheetTable();
     if (!table || isTitle())
         return headers;
-    for (int row = 0; row < sheet_->sheet().fixedRows(); ++row)
+    for (int row = 0; row < sheetWidget()->sheet().fixedRows(); ++row)
         headers.append(table->cell({cell_.col, row}));
     return headers;
 }
@@ -329,17 +326,45 @@ QList<QAccessibleInterface*> SheetCellAccessible::rowHeaderCells() const {
     const SheetAccessible* table = sheetTable();
     if (!table || isTitle())
         return headers;
-    for (int col = 0; col < sheet_->sheet().fixedCols(); ++col)
+    for (int col = 0; col < sheetWidget()->sheet().fixedCols(); ++col)
         headers.append(table->cell({col, cell_.row}));
     return headers;
 }
 
 int SheetCellAccessible::columnIndex() const {
-    return sheet_ ? cell_.col - sheet_->sheet().fixedCols() : -1;
+    return sheetWidget() ? cell_.col - sheetWidget()->sheet().fixedCols() : -1;
 }
 
 int SheetCellAccessible::rowIndex() const {
-    return sheet_ ? cell_.row - sheet_->sheet().fixedRows() : -1;
+    return sheetWidget() ? cell_.row - sheetWidget()->sheet().fixedRows() : -1;
+}
+
+// A mouse can press only a day cell of a sheet on screen.
+QStringList SheetCellAccessible::actionNames() const {
+    if (!isDayCell() || !sheetWidget()->isVisible() || !sheetWidget()->isEnabled())
+        return {};
+    return {pressAction()};
+}
+
+void SheetCellAccessible::doAction(const QString& actionName) {
+    if (actionName != pressAction() || !actionNames().contains(actionName))
+        return;
+    SheetWidget* sheet = sheetWidget();
+    scrollIntoView(sheet, cell_);
+    QWidget* viewport = sheet->viewport();
+    const QRect shown = sheet->cellRect(cell_) & viewport->rect();
+    if (shown.isEmpty())
+        return;
+    // Posted, so that the reader's call returns at once and the press and release come from the
+    // event loop in turn, as the mouse's do.
+    const QPointF at = shown.center();
+    const QPointF global = viewport->mapToGlobal(at);
+    QCoreApplication::postEvent(viewport,
+                                new QMouseEvent(QEvent::MouseButtonPress, at, global,
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(viewport,
+                                new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
 } // namespace vimtally

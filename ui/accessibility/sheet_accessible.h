@@ -1,11 +1,10 @@
 #pragma once
 
 #include "record/sheet.h"
+#include "ui/accessibility/widget_part_accessible.h"
 
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QPoint>
-#include <QPointer>
 
 namespace vimtally {
 
@@ -67,33 +66,27 @@ public:
     bool hasKeyboard() const;
 
 private:
-    ~SheetAccessible() override;
     SheetWidget* sheetWidget() const;
-    void forgetCells();
 
-    // By position; made when first asked for, so a sheet nobody reads costs nothing; deleted
-    // when the sheet's shape changes and with the table.
-    mutable QHash<QPoint, QAccessible::Id> cellIds_;
+    // By position; a new shape makes every cell known so far stale.
+    mutable AccessibleParts<QPoint> cells_;
 };
 
-// One cell of a sheet, title cells included; it has no widget of its own.
-class SheetCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// One cell of a sheet, title cells included. A day cell's press action presses the mouse on it
+// and lets go, as a user marks a cell: the sheet and the window see a mouse press and release,
+// so an armed sheet marks it exactly as a click would. A cell out of view is scrolled in first,
+// as a user would scroll to it.
+class SheetCellAccessible : public WidgetPartAccessible,
+                            public QAccessibleTableCellInterface,
+                            public QAccessibleActionInterface {
 public:
     SheetCellAccessible(SheetWidget* sheet, CellPos cell);
 
     CellPos position() const { return cell_; }
-    SheetWidget* sheetWidget() const { return sheet_; }
+    SheetWidget* sheetWidget() const;
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
@@ -108,11 +101,15 @@ public:
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
 private:
     SheetAccessible* sheetTable() const;
     bool isTitle() const;
+    bool isDayCell() const;
 
-    QPointer<SheetWidget> sheet_;
     CellPos cell_;
 };
 

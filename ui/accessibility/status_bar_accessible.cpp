@@ -7,11 +7,6 @@ namespace vimtally {
 StatusBarAccessible::StatusBarAccessible(StatusBar* bar)
     : QAccessibleWidget(bar, QAccessible::StatusBar) {}
 
-StatusBarAccessible::~StatusBarAccessible() {
-    for (QAccessible::Id id : std::as_const(panelIds_))
-        QAccessible::deleteAccessibleInterface(id);
-}
-
 StatusBar* StatusBarAccessible::bar() const {
     return static_cast<StatusBar*>(widget());
 }
@@ -26,11 +21,7 @@ QAccessibleInterface* StatusBarAccessible::child(int index) const {
         return nullptr;
     if (index >= panels)
         return QAccessibleWidget::child(index - panels);
-    if (const QAccessible::Id id = panelIds_.value(index))
-        return QAccessible::accessibleInterface(id);
-    auto* panel = new StatusPanelAccessible(bar(), index);
-    panelIds_.insert(index, QAccessible::registerAccessibleInterface(panel));
-    return panel;
+    return panels_.part(index, [this, index] { return new StatusPanelAccessible(bar(), index); });
 }
 
 int StatusBarAccessible::indexOfChild(const QAccessibleInterface* child) const {
@@ -52,38 +43,31 @@ QAccessibleInterface* StatusBarAccessible::childAt(int x, int y) const {
 }
 
 StatusPanelAccessible::StatusPanelAccessible(StatusBar* bar, int index)
-    : bar_(bar), index_(index) {}
+    : WidgetPartAccessible(bar), index_(index) {}
+
+StatusBar* StatusPanelAccessible::bar() const {
+    return static_cast<StatusBar*>(widget());
+}
 
 bool StatusPanelAccessible::isValid() const {
-    return bar_ && index_ < bar_->panelCount();
-}
-
-QWindow* StatusPanelAccessible::window() const {
-    return bar_ ? bar_->window()->windowHandle() : nullptr;
-}
-
-QAccessibleInterface* StatusPanelAccessible::parent() const {
-    return QAccessible::queryAccessibleInterface(bar_);
+    return bar() && index_ < bar()->panelCount();
 }
 
 // The panel's text, without the blanks that set it off from the bevel.
 QString StatusPanelAccessible::text(QAccessible::Text t) const {
-    if (t != QAccessible::Name || !bar_)
+    if (t != QAccessible::Name || !isValid())
         return {};
-    return bar_->panelText(index_).trimmed();
+    return bar()->panelText(index_).trimmed();
 }
 
 QRect StatusPanelAccessible::rect() const {
-    if (!bar_)
-        return {};
-    const QRect local = bar_->panelRect(index_);
-    return QRect(bar_->mapToGlobal(local.topLeft()), local.size());
+    return isValid() ? onScreen(bar(), bar()->panelRect(index_)) : QRect();
 }
 
 QAccessible::State StatusPanelAccessible::state() const {
     QAccessible::State state;
     state.readOnly = true;
-    if (!bar_ || !bar_->isVisible())
+    if (!bar() || !bar()->isVisible())
         state.invisible = true;
     return state;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/accessibility/widget_part_accessible.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
-#include <QPointer>
 
 namespace vimtally {
 
@@ -20,36 +20,27 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override;
 
 private:
-    ~StatusBarAccessible() override;
     StatusBar* bar() const;
 
-    // Made when first asked for; deleted with the bar's interface.
-    mutable QHash<int, QAccessible::Id> panelIds_;
+    mutable AccessibleParts<int> panels_;
 };
 
-// One panel of a status bar; it has no widget of its own.
-class StatusPanelAccessible : public QAccessibleInterface {
+// One panel of a status bar.
+class StatusPanelAccessible : public WidgetPartAccessible {
 public:
     StatusPanelAccessible(StatusBar* bar, int index);
 
     int index() const { return index_; }
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override;
 
 private:
-    QPointer<StatusBar> bar_;
+    StatusBar* bar() const;
+
     int index_;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/chart/weekly_totals_chart.h"
 
 #include "record/score.h"
+#include "ui/accessible_updates.h"
 
 #include <QEvent>
 #include <QFontInfo>
@@ -343,6 +344,8 @@ void WeeklyTotalsChart::refresh() {
         sum_ += bar.value;
     }
     setAccessibleDescription(summaryText());
+    // A screen reader reads the summary as the chart's caption too, its first part.
+    announceNameChange(this, 0);
     update();
 }
 

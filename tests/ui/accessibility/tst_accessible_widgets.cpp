@@ -1,4 +1,6 @@
 #include "ui/accessibility/accessible_factory.h"
+#include "ui/accessibility/announcement.h"
+#include "ui/chart/weekly_totals_chart.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/hot_label.h"
 #include "ui/controls/outlined_label.h"
@@ -6,12 +8,14 @@
 #include "ui/help/scrolling_credits.h"
 #include "ui/sheet/sheet_widget.h"
 #include "ui/status/status_bar.h"
+#include "ui/weekly_totals_model.h"
 
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -73,7 +77,9 @@ private slots:
     void colorButtonName_data();
     void colorButtonName();
     void colorButtonStateAndPress();
+    void checkableColorButtonKeepsItsState();
     void outlinedLabelIsStaticText();
+    void namedReadOutReadsNameAndText();
     void webLinkNamesAndOpensItsAddress();
 
     void adjustorValue();
@@ -81,6 +87,8 @@ private slots:
 
     void statusPanelsComeFirst();
     void helpTextWithoutCodes();
+    void chartReadsItsCaption();
+    void pageStackListsOnlyThePageShown();
 
     void sheetTableShape();
     void sheetCellsAndHeaders();
@@ -113,8 +121,10 @@ void TestAccessibleWidgets::nothingIsMadeWhileNoneListens() {
     adjustor.setRange(30, 40);
     bar.setPanelText(1, QStringLiteral("   12:00:00"));
     help.setCredits({QStringLiteral("line")});
+    announce(&label, QStringLiteral("Week score 000030"));
     QAccessible::removeFactory(&countingFactory);
     QCOMPARE(factoryCalls, 0);
+    QVERIFY(label.window()->dynamicPropertyNames().isEmpty());
 }
 
 void TestAccessibleWidgets::colorButtonName_data() {
@@ -160,6 +170,32 @@ void TestAccessibleWidgets::colorButtonStateAndPress() {
     QTRY_COMPARE(clicked.size(), 1);
 }
 
+// The arm button, made checkable by its page, keeps whether its sheet is armed: a reader hears
+// that as a check box's state, and its press action still clicks, so the page arms as on a click.
+void TestAccessibleWidgets::checkableColorButtonKeepsItsState() {
+    ColorButton button;
+    button.setText(QStringLiteral("Click Each Time to Select"));
+    QAccessibleInterface* iface = accessible(&button);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QVERIFY(!iface->state().checkable);
+
+    button.setCheckable(true);
+    QSignalSpy clicked(&button, &ColorButton::clicked);
+    QCOMPARE(iface->role(), QAccessible::CheckBox);
+    QVERIFY(iface->state().checkable);
+    QVERIFY(!iface->state().checked);
+    QCOMPARE(iface->actionInterface()->actionNames().first(),
+             QAccessibleActionInterface::pressAction());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(clicked.size(), 1);
+    QVERIFY(iface->state().checked);
+    // Held down it is not "pressed": only the checked state is announced to a reader.
+    button.setChecked(false);
+    button.setDown(true);
+    QVERIFY(!iface->state().pressed);
+    QVERIFY(!iface->state().checked);
+}
+
 void TestAccessibleWidgets::outlinedLabelIsStaticText() {
     OutlinedLabel label;
     label.setText(QStringLiteral("000000"));
@@ -172,6 +208,20 @@ void TestAccessibleWidgets::outlinedLabelIsStaticText() {
     QVERIFY(text);
     QCOMPARE(text->characterCount(), 6);
     QCOMPARE(text->text(1, 4), QStringLiteral("000"));
+}
+
+// A read-out its page names says what it counts and what it shows, as one name a reader's review
+// of the screen speaks; the text interface holds what it shows.
+void TestAccessibleWidgets::namedReadOutReadsNameAndText() {
+    OutlinedLabel label;
+    label.setText(QStringLiteral("000030"));
+    label.setAccessibleName(QStringLiteral("Week score"));
+    QAccessibleInterface* iface = accessible(&label);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Week score 000030"));
+    label.setText(QStringLiteral("-00020"));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Week score -00020"));
+    QAccessibleTextInterface* text = iface->textInterface();
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("-00020"));
 }
 
 void TestAccessibleWidgets::webLinkNamesAndOpensItsAddress() {
@@ -323,6 +373,61 @@ void TestAccessibleWidgets::helpTextWithoutCodes() {
              QStringLiteral("Fish & Chips"));
 }
 
+// The chart's caption is its one child, covering it, and follows the weeks it shows.
+void TestAccessibleWidgets::chartReadsItsCaption() {
+    WeeklyTotals totals{{"000100", "000200"}, 300};
+    WeeklyTotalsModel model(totals);
+    WeeklyTotalsChart chart;
+    chart.resize(218, 120);
+    chart.setModel(&model);
+    chart.setValueRole(WeeklyTotalsModel::ValueRole);
+    QAccessibleInterface* iface = accessible(&chart);
+    QCOMPARE(iface->role(), QAccessible::Chart);
+    QCOMPARE(iface->childCount(), 1);
+    QAccessibleInterface* caption = iface->child(0);
+    QCOMPARE(caption->role(), QAccessible::StaticText);
+    QCOMPARE(caption->parent(), iface);
+    QCOMPARE(iface->indexOfChild(caption), 0);
+    QCOMPARE(caption->text(QAccessible::Name), chart.accessibleDescription());
+    QVERIFY(caption->text(QAccessible::Name).contains(QStringLiteral("2 weeks")));
+    QCOMPARE(caption->rect(), QRect(chart.mapToGlobal(QPoint(0, 0)), chart.size()));
+    totals.addWeek("000300", 300);
+    QVERIFY(caption->text(QAccessible::Name).contains(QStringLiteral("3 weeks")));
+    QCOMPARE(iface->child(0), caption);
+}
+
+// Behind the tabs, only the page shown is listed: a reader meets each page first while it is
+// visible, and never keeps one as hidden.
+void TestAccessibleWidgets::pageStackListsOnlyThePageShown() {
+    QTabWidget tabs;
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    tabs.addTab(first, QStringLiteral("Main"));
+    tabs.addTab(second, QStringLiteral("Healthy Food"));
+    tabs.resize(400, 300);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    auto* stack = tabs.findChild<QStackedWidget*>();
+    QVERIFY(stack);
+    QAccessibleInterface* iface = accessible(stack);
+    QCOMPARE(iface->role(), QAccessible::LayeredPane);
+
+    QCOMPARE(iface->childCount(), 1);
+    QCOMPARE(iface->child(0), accessible(first));
+    QCOMPARE(iface->indexOfChild(accessible(first)), 0);
+    QCOMPARE(iface->indexOfChild(accessible(second)), -1);
+    QVERIFY(!iface->child(1));
+    const QPoint inside = first->mapToGlobal(first->rect().center());
+    QCOMPARE(iface->childAt(inside.x(), inside.y()), accessible(first));
+
+    tabs.setCurrentIndex(1);
+    QCOMPARE(iface->childCount(), 1);
+    QCOMPARE(iface->child(0), accessible(second));
+    QCOMPARE(iface->indexOfChild(accessible(first)), -1);
+    QCOMPARE(accessible(second)->parent(), iface);
+    QVERIFY(!accessible(second)->state().invisible);
+}
+
 void TestAccessibleWidgets::sheetTableShape() {
     Sheet sheet;
     fillSheet(sheet);
@@ -358,14 +463,17 @@ void TestAccessibleWidgets::sheetCellsAndHeaders() {
         const char* day;
         const char* item;
     };
+    // A cell that shows nothing reads as one blank, so that a review of the screen can stop on it.
     const Case cases[] = {{1, 2, "Y", "WED", "Beans"},
-                          {0, 0, "", "MON", "Salmon"},
+                          {0, 0, " ", "MON", "Salmon"},
                           {2, 6, "Fish & Chips", "SUN", "Cake"}};
     for (const Case& c : cases) {
         QAccessibleInterface* cell = table->cellAt(c.row, c.column);
         QVERIFY(cell);
         QCOMPARE(cell->role(), QAccessible::Cell);
         QCOMPARE(cell->text(QAccessible::Name), QLatin1String(c.text));
+        QCOMPARE(cell->text(QAccessible::Description),
+                 QStringLiteral("%1, %2").arg(QLatin1String(c.item), QLatin1String(c.day)));
         QAccessibleTableCellInterface* cellIface = cell->tableCellInterface();
         QCOMPARE(cellIface->rowIndex(), c.row);
         QCOMPARE(cellIface->columnIndex(), c.column);
@@ -384,7 +492,7 @@ void TestAccessibleWidgets::sheetCellsAndHeaders() {
     // A cell reads what the sheet holds now, and the same cell stays the same interface.
     QAccessibleInterface* mark = table->cellAt(1, 2);
     sheet.setCell(3, 2, "");
-    QCOMPARE(mark->text(QAccessible::Name), QString());
+    QCOMPARE(mark->text(QAccessible::Name), QStringLiteral(" "));
     QCOMPARE(table->cellAt(1, 2), mark);
     // Bytes that are not UTF-8 read as Latin-1, as they show.
     sheet.setCell(3, 2, "caf\xe9");

@@ -1,0 +1,311 @@
+"""A week done by ear: the real program read by the Orca screen reader, driven by a user's keys.
+
+On a Sunday (libfaketime), in a D-Bus session of its own, Orca reads the program (orca_session)
+and the script listens to what it says. It reviews the pages line by line with Orca's flat
+review, arms a sheet and marks a cell by clicking them in flat review (KP_Divide), reads a cell
+reached by a key, marks another cell through its accessible action (as a reader's "press" does),
+presses Calculate, closes the program, and reads the files it wrote. A run takes about a minute.
+
+Some checks wait for changes outside the accessibility folder (names given by the pages, the arm
+button's state, announcements by the window). They are written here and skipped with the piece
+they wait for named (WAITING); VIMTALLY_ORCA_ALL=1 runs them too.
+
+    orca_test.py <path to vimtally>
+"""
+
+import datetime
+import os
+import re
+import signal
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import orca_session as orca  # noqa: E402
+
+h = orca.h
+SUNDAY = datetime.date(2026, 12, 20)
+
+
+def sheet_file(marks=()):
+    """A sheet file of 101 rows with "Y" at each (column, row) of marks."""
+    rows = [[b""] * 8 for _ in range(101)]
+    rows[0] = [b"", b"MON", b"TUE", b"WED", b"THU", b"FRI", b"SAT", b"SUN"]
+    for col, row in marks:
+        rows[row][col] = b"Y"
+    return b"101\r\n8\r\n" + b"".join(b",".join(r) + b"\r\n" for r in rows)
+
+
+# The item list sorts to "", "Beans", "Salmon": row 1 is Beans, row 2 Salmon, which is marked on
+# Wednesday. The running total starts at 1234.
+WEEK = {
+    "hfood.txt": sheet_file([(3, 2)]),
+    "indsave.txt": sheet_file(),
+    "EXEsave.txt": sheet_file(),
+    "mem1.txt": b"Salmon\r\n\r\nBeans\r\n",
+    "mem2.txt": b"Cake\r\n",
+    "mem3.txt": b"Running\r\n",
+    "tot.cfg": b"1234\r\n",
+    "cfig.vtz": b"000100\r\n000200\r\n",
+}
+
+# Checks that wait for a change outside ui/accessibility, by what they wait for.
+WAITING = {
+    "week score name":
+        "ui/pages/main_page.cpp: the week score (Gcap) named \"Week score\"",
+    "running total name":
+        "ui/pages/configure_page.cpp: the running total named \"Running total\"",
+    "arm state":
+        "ui/pages/sheet_page.cpp and app/window_marking.cpp: the arm button checkable, checked "
+        "while its sheet is armed",
+    "calculate heard":
+        "app/window_week_end.cpp: the new week score and running total announced after "
+        "Calculate (ui/accessibility/announcement.h)",
+}
+
+
+class Waits:
+    """The checks that wait for a piece: skipped with a message naming it, unless asked for."""
+
+    def __init__(self, check):
+        self.check = check
+        self.all = os.environ.get("VIMTALLY_ORCA_ALL") == "1"
+
+    def expect(self, key, condition, what):
+        if self.all:
+            return self.check.expect(condition, what)
+        print("SKIP (waits for %s): %s -- now %s" % (WAITING[key], what,
+                                                    "passes" if condition else "fails"),
+              flush=True)
+        return True
+
+
+class Reader:
+    """The user's keys and what Orca says to them, kept as a transcript."""
+
+    def __init__(self, check, session):
+        self.check = check
+        self.session = session
+
+    def say(self, keys, expect, what, timeout=15.0, settle=0.6):
+        """Presses keys and waits for an utterance that expect (a regular expression or a
+        callable) accepts; returns all that was said, or None (a failure) when it never came."""
+        matcher = re.compile(expect) if isinstance(expect, str) else expect
+        said = self.session.say_after(keys, matcher, timeout=timeout, settle=settle,
+                                      label=" ".join(keys))
+        heard = self.session.speech.transcript[-1][1]
+        print("%-24s %s" % (" ".join(keys), " | ".join(repr(x) for x in heard)), flush=True)
+        self.check.expect(said is not None, "%s: expected %s, heard %s" % (
+            what, getattr(matcher, "pattern", "a match"), heard))
+        return said or []
+
+    def lines(self, expected, what):
+        """Reads the next lines in flat review, one KP_Page_Up each, expecting each in turn."""
+        for expect in expected:
+            self.say(["KP_Page_Up"], expect, "%s: the line %s" % (what, expect))
+
+
+def find_cell(pyatspi, app, sheet_name, row, column):
+    def tables(node, depth=0):
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is None or depth > 10:
+                continue
+            if child.getRole() == pyatspi.ROLE_TABLE:
+                yield child
+            else:
+                yield from tables(child, depth + 1)
+    for table in tables(app):
+        if table.name == sheet_name:
+            return table.queryTable().getAccessibleAt(row, column)
+    return None
+
+
+def find_named(pyatspi, node, role, name, depth=0):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None or depth > 10 or child.getRole() == pyatspi.ROLE_TABLE:
+            continue
+        if child.getRole() == role and child.name == name:
+            return child
+        found = find_named(pyatspi, child, role, name, depth + 1)
+        if found is not None:
+            return found
+    return None
+
+
+def press(node):
+    actions = node.queryAction()
+    names = [actions.getName(i).lower() for i in range(actions.nActions)]
+    actions.doAction(names.index("press"))
+
+
+def the_application(pyatspi, pid):
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == pid:
+                return app
+        time.sleep(0.1)
+    raise AssertionError("the program is not on the accessibility registry")
+
+
+def main_page(read, waits):
+    read.say(["KP_Up"], r"^Main Healthy Food Indulgences Exercises Configure Help$",
+             "Main page: the tabs")
+    read.say(["KP_Page_Up"], r"^Vimtally$", "Main page: the title")
+    score = read.say(["KP_Page_Up"], r"6 0 characters|000000", "Main page: the week score")
+    waits.expect("week score name", any("Week score" in s for s in score),
+                 "the week score reads with its name: %s" % score)
+    read.lines([r"^Calculate$", r"^Delete$", r"^https://", r"^Sunday\b"], "Main page")
+
+
+def healthy_food_page(read, waits):
+    """The sheet line by line, the arm button, a cell clicked in flat review."""
+    read.say(["ctrl+Tab"], r"Healthy Food page tab", "Ctrl+Tab turns to Healthy Food")
+    read.say(["KP_Up"], r"^Main Healthy Food", "Healthy Food: the tabs")
+    read.lines([r"^\s*MON TUE WED THU FRI SAT SUN$",
+                r"^To Make a Selection Click on Maroon Button then Click into Cell",
+                r"^Beans\s*$", r"^Salmon\s+Y\s*$"], "Healthy Food")
+    # The bottom (Orca+KP_Page_Up), then one line up: the arm button above the status line.
+    read.say(["KP_Insert+KP_Page_Up"], r"^Sunday\b.*Healthy Food",
+             "Healthy Food: the status line at the bottom")
+    read.say(["KP_Home"], r"Click Each Time to Select$", "Healthy Food: the arm button")
+    read.say(["KP_Divide"], r"^slash", "the arm button clicked in flat review")
+    # Flat review keeps the lines it read: leaving it (KP_Subtract) and coming back reads anew.
+    read.say(["KP_Subtract"], r"Leaving flat review", "flat review left")
+    read.say(["KP_Insert+KP_Page_Up"], r"^Sunday\b", "back at the bottom")
+    armed = read.say(["KP_Home"], r"Click Each Time to Select", "the arm button's line again")
+    waits.expect("arm state", any(re.search(r"(?<!not )checked", s) for s in armed),
+                 "the arm button says its sheet is armed: %s" % armed)
+    # Beans, Tuesday: the second item right of the item's title, then clicked.
+    read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Healthy Food: back to the top")
+    read.lines([r"MON TUE", r"^To Make", r"^Beans"], "Healthy Food")
+    read.say(["KP_Right"], r"^white space$", "Monday's cell, empty")
+    read.say(["KP_Right"], r"^white space$", "Tuesday's cell, empty")
+    read.say(["KP_Insert+KP_Begin"], r"Beans, TUE", "the cell read as an object has its item "
+             "and day")
+    read.say(["KP_Divide"], r"table with 100 rows 7 columns", "the click puts the keyboard "
+             "on the sheet", settle=1.5)
+    read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Healthy Food: back to the top")
+    read.lines([r"MON TUE", r"^To Make", r"^Beans\s+Y\s*$"], "Healthy Food, marked")
+    # A key on the parked sheet reaches the last row's Sunday cell: spoken with its day.
+    read.say(["Right"], r"\bSUN\b", "a cell reached by a key is spoken with its day")
+
+
+def mark_by_action(read, pyatspi, app):
+    """The reader's press on the Indulgences arm button, then on Cake's Monday cell."""
+    read.say(["ctrl+Tab"], r"Indulgences", "Ctrl+Tab turns to Indulgences")
+    arm = find_named(pyatspi, app, pyatspi.ROLE_PUSH_BUTTON, "Click Each Time to Select") or \
+        find_named(pyatspi, app, pyatspi.ROLE_CHECK_BOX, "Click Each Time to Select")
+    if not read.check.expect(arm is not None, "the Indulgences arm button is on the bus"):
+        return
+    press(arm)
+    time.sleep(0.5)  # the button clicks after showing itself pressed a moment
+    # The item list's first line heads the title row, so Cake is row 0's title; the first
+    # row of cells is row 1 of the sheet, table row 0.
+    cell = find_cell(pyatspi, app, "Indulgences", 0, 0)
+    if read.check.expect(cell is not None, "Indulgences' first cell is on the bus"):
+        press(cell)
+
+
+def calculate(read, waits):
+    read.say(["ctrl+shift+Tab", "ctrl+shift+Tab"], r"Calculate push button",
+             "Ctrl+Shift+Tab turns back to Main, onto Calculate")
+    heard = read.say(["alt+c"], r"Delete push button", "Alt+C presses Calculate; the keyboard "
+                     "moves on to Delete", settle=1.5)
+    waits.expect("calculate heard", any("Week score" in s and "000040" in s for s in heard),
+                 "the new week score is announced: %s" % heard)
+    read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Main page: back to the top")
+    read.lines([r"^Vimtally$", r"4 0 characters\s*40|000040"], "Main page after Calculate")
+
+
+def configure_and_help(read, waits):
+    read.say(["ctrl+Tab"] * 4, r"text", "Ctrl+Tab turns to Configure, onto an item list")
+    read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Configure: the top")
+    seen = []
+    for _ in range(16):
+        seen += read.say(["KP_Page_Up"], r".", "Configure: the next line")
+        if any(s.startswith("Sunday") for s in seen):
+            break
+    read.check.expect(any(re.search(r"^(Running total )?001274$", s) for s in seen),
+                      "Configure: the running total 001274 is read: %s" % seen)
+    waits.expect("running total name", any("Running total 001274" in s for s in seen),
+                 "the running total reads with its name")
+    read.check.expect(any(re.search(r"^Last 3 weeks, newest 000040, avg 000113\b", s) for s in seen),
+                      "Configure: the chart's weeks and average are read: %s" % seen)
+    read.say(["ctrl+Tab"], r"\b10\b", "Ctrl+Tab turns to Help, onto the speed")
+    read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Help: the top")
+    # The whole text, its last line too, though only its first lines are scrolled into view.
+    helped = read.say(["KP_Page_Up"], r"^Vimtally\n", "Help: the help text")
+    read.check.expect(any("\nWe hope that Vimtally works well for you." in s for s in helped),
+                      "Help: the whole help text, down to its last line")
+    read.say(["KP_Page_Up"], r"\b10\b", "Help: the speed between its arrows")
+
+
+def cells(sheet):
+    return [line.split(b",") for line in sheet.split(b"\r\n")[2:]]
+
+
+def inside_session(check, prog):
+    try:
+        import pyatspi
+    except ImportError:
+        check.lacks("pyatspi (package python3-pyatspi)")
+        return
+    faked = h.on_date(check, SUNDAY)
+    if faked is None:
+        return
+    folder = h.fresh_folder()
+    try:
+        h.write_files(folder, WEEK)
+        with orca.OrcaSession(check) as session:
+            if session is None:
+                return
+            started = session.start(prog, folder, env_extra=faked["env_extra"])
+            try:
+                if started.ended() or session.window is None:
+                    check.stop("the program ended at start: %s" % started.wait())
+                read = Reader(check, session)
+                waits = Waits(check)
+                session.speech.mark()
+                session.focus()
+                check.expect(session.speech.wait_for(re.compile(r"Main page tab list"), timeout=20),
+                             "Orca speaks the window's focus: %s" % session.speech.since_mark())
+                main_page(read, waits)
+                healthy_food_page(read, waits)
+                mark_by_action(read, pyatspi, the_application(pyatspi, started.pid))
+                calculate(read, waits)
+                configure_and_help(read, waits)
+                os.kill(started.pid, signal.SIGTERM)
+            except BaseException:
+                started.kill()
+                raise
+            outcome = started.wait()
+            check.expect(outcome.status == 0 and outcome.messages == [],
+                         "the program closes in order: status %d, messages %s"
+                         % (outcome.status, outcome.messages))
+        files = h.snapshot(folder)
+        healthy = cells(files.get("Hfood.txt", b""))
+        indulgences = cells(files.get("indsave.txt", b""))
+        check.expect(len(healthy) > 2 and healthy[1][:3] == [b"Beans", b'" "', b"Y"],
+                     "Beans, Tuesday is marked in the file: %s" % healthy[1:3])
+        check.expect(len(indulgences) > 1 and indulgences[1][1] == b"Y",
+                     "Indulgences' first cell is marked in the file: %s" % indulgences[1:2])
+        check.expect(files.get("tot.cfg", b"").startswith(b"1274"),
+                     "the running total grew by the week's 40: %r" % files.get("tot.cfg"))
+    finally:
+        h.remove_folder(folder)
+
+
+def body(check, prog):
+    if os.environ.get(orca.INSIDE):
+        inside_session(check, prog)
+        return
+    code = orca.in_own_session(check, __file__, [prog])
+    if code is not None:
+        sys.exit(code)
+
+
+if __name__ == "__main__":
+    h.main(body)
