@@ -9,6 +9,7 @@
 #include "record/week.h"
 #include "record/week_rules.h"
 #include "storage/week_files.h"
+#include "ui/accessibility/announcement.h"
 #include "ui/pages/configure_page.h"
 #include "ui/pages/design.h"
 #include "ui/pages/help_page.h"
@@ -71,6 +72,9 @@ void MainWindow::buildPages() {
         {"tabsheet6", "sh6", "Shape3", "locateb", "exergrid", "exerbutton", "emem", 2, tooltipBase},
         pageControl_);
     pageControl_->addTab(exercisePage_, QStringLiteral("Exercises"));
+    for (SheetPage* page : {healthPage_, indulgePage_, exercisePage_})
+        connect(page, &SheetPage::choiceMarked, this,
+                [this](const QString& cell) { announce(this, cell + QStringLiteral(", marked")); });
     configurePage_ = new ConfigurePage(week_, pageControl_);
     pageControl_->addTab(configurePage_, QStringLiteral("Configure"));
     helpPage_ = new HelpPage(pageControl_);
@@ -179,17 +183,28 @@ void MainWindow::recentreMainPage() {
 
 // The score is shown even when keeping it in the weekly totals fails.
 void MainWindow::calculateWeek() {
-    mainPage_->showWeekScore(scoreWeek(week_));
+    const std::int32_t score = scoreWeek(week_);
+    mainPage_->showWeekScore(score);
     keepScoredWeek(week_);
     configurePage_->showLastWeek();
     mainPage_->setDeleteEnabled(true);
     mainPage_->setCalculateEnabled(false);
+    // What the screen shows in three places, said at once to a reader.
+    const QString scored =
+        QStringLiteral("Week score %1").arg(QString::fromStdString(scoreText(score)));
+    announce(this, score > 0
+                       ? scored + QStringLiteral(", added to the weekly totals; running total %1")
+                                      .arg(QString::fromStdString(
+                                          scoreText(week_.weeklyTotals.runningTotal())))
+                       : scored + QStringLiteral(", not added to the weekly totals"));
 }
 
 void MainWindow::deleteMarks() {
     vimtally::deleteMarks(week_);
     mainPage_->showWeekScore(week_.weekScore);
     mainPage_->setDeleteEnabled(false);
+    announce(this, QStringLiteral("Marks deleted; week score %1")
+                       .arg(QString::fromStdString(scoreText(week_.weekScore))));
 }
 
 void MainWindow::enableWeekButtons() {

@@ -2,6 +2,8 @@
 
 #include "record/sheet_rules.h"
 
+#include <utility>
+
 namespace vimtally {
 
 SheetMarking::SheetMarking(Sheet& sheet, const Category& category)
@@ -15,14 +17,17 @@ SheetMarking::~SheetMarking() {
 }
 
 void SheetMarking::selectingCell(CellPos cell) {
-    if (armed_)
-        sheet_->setCell(cell.col, cell.row, std::string(mark));
+    if (!armed_)
+        return;
+    sheet_->setCell(cell.col, cell.row, std::string(mark));
+    markedSinceReached_ = true;
 }
 
-std::string SheetMarking::cellReached() {
-    std::string readOut = readOutText(sheet_->current());
+SheetMarking::Reached SheetMarking::cellReached() {
+    const CellPos cell = sheet_->current();
+    Reached reached{cell, readOutText(cell), std::exchange(markedSinceReached_, false)};
     parkSelection(*sheet_, category_);
-    return readOut;
+    return reached;
 }
 
 } // namespace vimtally

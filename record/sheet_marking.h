@@ -21,9 +21,15 @@ public:
 
     bool isArmed() const { return armed_; }
     void arm() { armed_ = true; }
-    // A press or a key reached the current cell: gives its read-out ("Column 3,Row 5"), then
-    // parks the selection.
-    std::string cellReached();
+
+    // A press or a key reached the current cell, which its select-cell event may have marked.
+    struct Reached {
+        CellPos cell;
+        std::string readOut; // "Column 3,Row 5"
+        bool marked = false;
+    };
+    // Says which cell was reached and whether it was marked, then parks the selection.
+    Reached cellReached();
     void released() { armed_ = false; }
 
 private:
@@ -33,6 +39,7 @@ private:
     Sheet* sheet_;
     const Category& category_;
     bool armed_ = false;
+    bool markedSinceReached_ = false;
 };
 
 } // namespace vimtally

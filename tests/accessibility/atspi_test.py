@@ -193,7 +193,7 @@ class Announcements:
 
 
 def read_main_page(check, pyatspi, app):
-    score = find_all(pyatspi, app, pyatspi.ROLE_LABEL, "000000")
+    score = find_all(pyatspi, app, pyatspi.ROLE_LABEL, "Week score 000000")
     check.expect(len(score) == 1, "the week score reads 000000 (labels named so: %d)"
                  % len(score))
     calculate = find_one(pyatspi, app, pyatspi.ROLE_PUSH_BUTTON, "Calculate")
@@ -240,7 +240,8 @@ def read_sheet(check, pyatspi, app):
 def read_running_total(check, pyatspi, app):
     show_page(pyatspi, app, "Configure")
     check.expect(wait_for("the running total",
-                          lambda: find_one(pyatspi, app, pyatspi.ROLE_LABEL, "001234")),
+                          lambda: find_one(pyatspi, app, pyatspi.ROLE_LABEL,
+                                           "Running total 001234")),
                  "the running total reads 001234")
 
 
@@ -285,11 +286,11 @@ def work_through_the_bus(check, pyatspi, app, calculate, delete, adjustor, table
 
     press(calculate)
     check.expect(heard.wait("the week score", lambda kind, role, name, detail:
-                            kind.endswith("accessible-name") and name == "000030"),
+                            kind.endswith("accessible-name") and name == "Week score 000030"),
                  "the week score announces 000030 after Calculate; heard last: %s"
                  % heard.heard[-6:])
     check.expect(heard.wait("the running total", lambda kind, role, name, detail:
-                            kind.endswith("accessible-name") and name == "001264"),
+                            kind.endswith("accessible-name") and name == "Running total 001264"),
                  "the running total announces 001264")
     check.expect(heard.wait("Calculate disabled", lambda kind, role, name, detail:
                             kind.endswith("enabled") and name == "Calculate" and detail == 0),

@@ -49,37 +49,6 @@ WEEK = {
     "cfig.vtz": b"000100\r\n000200\r\n",
 }
 
-# Checks that wait for a change outside ui/accessibility, by what they wait for.
-WAITING = {
-    "week score name":
-        "ui/pages/main_page.cpp: the week score (Gcap) named \"Week score\"",
-    "running total name":
-        "ui/pages/configure_page.cpp: the running total named \"Running total\"",
-    "arm state":
-        "ui/pages/sheet_page.cpp and app/window_marking.cpp: the arm button checkable, checked "
-        "while its sheet is armed",
-    "calculate heard":
-        "app/window_week_end.cpp: the new week score and running total announced after "
-        "Calculate (ui/accessibility/announcement.h)",
-}
-
-
-class Waits:
-    """The checks that wait for a piece: skipped with a message naming it, unless asked for."""
-
-    def __init__(self, check):
-        self.check = check
-        self.all = os.environ.get("VIMTALLY_ORCA_ALL") == "1"
-
-    def expect(self, key, condition, what):
-        if self.all:
-            return self.check.expect(condition, what)
-        print("SKIP (waits for %s): %s -- now %s" % (WAITING[key], what,
-                                                    "passes" if condition else "fails"),
-              flush=True)
-        return True
-
-
 class Reader:
     """The user's keys and what Orca says to them, kept as a transcript."""
 
@@ -150,17 +119,17 @@ def the_application(pyatspi, pid):
     raise AssertionError("the program is not on the accessibility registry")
 
 
-def main_page(read, waits):
+def main_page(read):
     read.say(["KP_Up"], r"^Main Healthy Food Indulgences Exercises Configure Help$",
              "Main page: the tabs")
     read.say(["KP_Page_Up"], r"^Vimtally$", "Main page: the title")
     score = read.say(["KP_Page_Up"], r"6 0 characters|000000", "Main page: the week score")
-    waits.expect("week score name", any("Week score" in s for s in score),
-                 "the week score reads with its name: %s" % score)
+    read.check.expect(any("Week score" in s for s in score),
+                      "the week score reads with its name: %s" % score)
     read.lines([r"^Calculate$", r"^Delete$", r"^https://", r"^Sunday\b"], "Main page")
 
 
-def healthy_food_page(read, waits):
+def healthy_food_page(read):
     """The sheet line by line, the arm button, a cell clicked in flat review."""
     read.say(["ctrl+Tab"], r"Healthy Food page tab", "Ctrl+Tab turns to Healthy Food")
     read.say(["KP_Up"], r"^Main Healthy Food", "Healthy Food: the tabs")
@@ -176,8 +145,8 @@ def healthy_food_page(read, waits):
     read.say(["KP_Subtract"], r"Leaving flat review", "flat review left")
     read.say(["KP_Insert+KP_Page_Up"], r"^Sunday\b", "back at the bottom")
     armed = read.say(["KP_Home"], r"Click Each Time to Select", "the arm button's line again")
-    waits.expect("arm state", any(re.search(r"(?<!not )checked", s) for s in armed),
-                 "the arm button says its sheet is armed: %s" % armed)
+    read.check.expect(any(re.search(r"(?<!not )checked", s) for s in armed),
+                      "the arm button says its sheet is armed: %s" % armed)
     # Beans, Tuesday: the second item right of the item's title, then clicked.
     read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Healthy Food: back to the top")
     read.lines([r"MON TUE", r"^To Make", r"^Beans"], "Healthy Food")
@@ -185,8 +154,8 @@ def healthy_food_page(read, waits):
     read.say(["KP_Right"], r"^white space$", "Tuesday's cell, empty")
     read.say(["KP_Insert+KP_Begin"], r"Beans, TUE", "the cell read as an object has its item "
              "and day")
-    read.say(["KP_Divide"], r"table with 100 rows 7 columns", "the click puts the keyboard "
-             "on the sheet", settle=1.5)
+    read.say(["KP_Divide"], r"Beans, TUE, marked", "the click marks the cell, and says so",
+             settle=1.5)
     read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Healthy Food: back to the top")
     read.lines([r"MON TUE", r"^To Make", r"^Beans\s+Y\s*$"], "Healthy Food, marked")
     # A key on the parked sheet reaches the last row's Sunday cell: spoken with its day.
@@ -209,18 +178,18 @@ def mark_by_action(read, pyatspi, app):
         press(cell)
 
 
-def calculate(read, waits):
+def calculate(read):
     read.say(["ctrl+shift+Tab", "ctrl+shift+Tab"], r"Calculate push button",
              "Ctrl+Shift+Tab turns back to Main, onto Calculate")
     heard = read.say(["alt+c"], r"Delete push button", "Alt+C presses Calculate; the keyboard "
                      "moves on to Delete", settle=1.5)
-    waits.expect("calculate heard", any("Week score" in s and "000040" in s for s in heard),
-                 "the new week score is announced: %s" % heard)
+    read.check.expect(any("Week score" in s and "000040" in s for s in heard),
+                      "the new week score is announced: %s" % heard)
     read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Main page: back to the top")
     read.lines([r"^Vimtally$", r"4 0 characters\s*40|000040"], "Main page after Calculate")
 
 
-def configure_and_help(read, waits):
+def configure_and_help(read):
     read.say(["ctrl+Tab"] * 4, r"text", "Ctrl+Tab turns to Configure, onto an item list")
     read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Configure: the top")
     seen = []
@@ -228,12 +197,11 @@ def configure_and_help(read, waits):
         seen += read.say(["KP_Page_Up"], r".", "Configure: the next line")
         if any(s.startswith("Sunday") for s in seen):
             break
-    read.check.expect(any(re.search(r"^(Running total )?001274$", s) for s in seen),
-                      "Configure: the running total 001274 is read: %s" % seen)
-    waits.expect("running total name", any("Running total 001274" in s for s in seen),
-                 "the running total reads with its name")
-    read.check.expect(any(re.search(r"^Last 3 weeks, newest 000040, avg 000113\b", s) for s in seen),
-                      "Configure: the chart's weeks and average are read: %s" % seen)
+    read.check.expect(any(re.search(r"^Running total 001274$", s) for s in seen),
+                      "Configure: the running total is read with its name: %s" % seen)
+    read.check.expect(
+        any(re.search(r"^Last 3 weeks, newest 000040, avg 000113\b", s) for s in seen),
+        "Configure: the chart's weeks and average are read: %s" % seen)
     read.say(["ctrl+Tab"], r"\b10\b", "Ctrl+Tab turns to Help, onto the speed")
     read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Help: the top")
     # The whole text, its last line too, though only its first lines are scrolled into view.
@@ -267,32 +235,31 @@ def inside_session(check, prog):
                 if started.ended() or session.window is None:
                     check.stop("the program ended at start: %s" % started.wait())
                 read = Reader(check, session)
-                waits = Waits(check)
                 session.speech.mark()
                 session.focus()
-                check.expect(session.speech.wait_for(re.compile(r"Main page tab list"), timeout=20),
+                read.check.expect(session.speech.wait_for(re.compile(r"Main page tab list"), timeout=20),
                              "Orca speaks the window's focus: %s" % session.speech.since_mark())
-                main_page(read, waits)
-                healthy_food_page(read, waits)
+                main_page(read)
+                healthy_food_page(read)
                 mark_by_action(read, pyatspi, the_application(pyatspi, started.pid))
-                calculate(read, waits)
-                configure_and_help(read, waits)
+                calculate(read)
+                configure_and_help(read)
                 os.kill(started.pid, signal.SIGTERM)
             except BaseException:
                 started.kill()
                 raise
             outcome = started.wait()
-            check.expect(outcome.status == 0 and outcome.messages == [],
+            read.check.expect(outcome.status == 0 and outcome.messages == [],
                          "the program closes in order: status %d, messages %s"
                          % (outcome.status, outcome.messages))
         files = h.snapshot(folder)
         healthy = cells(files.get("Hfood.txt", b""))
         indulgences = cells(files.get("indsave.txt", b""))
-        check.expect(len(healthy) > 2 and healthy[1][:3] == [b"Beans", b'" "', b"Y"],
+        read.check.expect(len(healthy) > 2 and healthy[1][:3] == [b"Beans", b'" "', b"Y"],
                      "Beans, Tuesday is marked in the file: %s" % healthy[1:3])
-        check.expect(len(indulgences) > 1 and indulgences[1][1] == b"Y",
+        read.check.expect(len(indulgences) > 1 and indulgences[1][1] == b"Y",
                      "Indulgences' first cell is marked in the file: %s" % indulgences[1:2])
-        check.expect(files.get("tot.cfg", b"").startswith(b"1274"),
+        read.check.expect(files.get("tot.cfg", b"").startswith(b"1274"),
                      "the running total grew by the week's 40: %r" % files.get("tot.cfg"))
     finally:
         h.remove_folder(folder)

@@ -19,11 +19,11 @@ using Lines = std::vector<std::string>;
 
 // A press on a day cell as the sheet's view turns it into events: the select-cell event with the
 // move, then the click, then the release.
-std::string press(Sheet& sheet, SheetMarking& marking, CellPos cell) {
+SheetMarking::Reached press(Sheet& sheet, SheetMarking& marking, CellPos cell) {
     sheet.moveCurrent(cell);
-    std::string readOut = marking.cellReached();
+    SheetMarking::Reached reached = marking.cellReached();
     marking.released();
-    return readOut;
+    return reached;
 }
 
 TEST(SheetMarking, OneArmingGivesOneMark) {
@@ -31,12 +31,17 @@ TEST(SheetMarking, OneArmingGivesOneMark) {
     SheetMarking marking(sheet, vimtally::healthyFood);
     vimtally::parkSelection(sheet, vimtally::healthyFood);
     marking.arm();
-    EXPECT_EQ(press(sheet, marking, {2, 5}), "Column 3,Row 6");
+    const SheetMarking::Reached marked = press(sheet, marking, {2, 5});
+    EXPECT_EQ(marked.readOut, "Column 3,Row 6");
+    EXPECT_TRUE(marked.marked);
+    EXPECT_EQ(marked.cell, (CellPos{2, 5}));
     EXPECT_EQ(sheet.cell(2, 5), "Y");
     EXPECT_TRUE(sheet.isParked());
     EXPECT_FALSE(marking.isArmed());
     // Unarmed, a press moves and parks but marks nothing, the same cell included.
-    EXPECT_EQ(press(sheet, marking, {3, 5}), "Column 4,Row 6");
+    const SheetMarking::Reached unmarked = press(sheet, marking, {3, 5});
+    EXPECT_EQ(unmarked.readOut, "Column 4,Row 6");
+    EXPECT_FALSE(unmarked.marked);
     EXPECT_EQ(sheet.cell(3, 5), "");
     marking.arm();
     press(sheet, marking, {2, 5});

@@ -58,6 +58,7 @@ void ConfigurePage::build() {
 
     runningTotalDisplay_ =
         totalLabel(this, "runcap", QStringLiteral("000000"), {970, 309, 167, 52});
+    runningTotalDisplay_->setAccessibleName(QStringLiteral("Running total"));
     showRunningTotal(weeklyTotals_->runningTotal());
     runningTotalDisplay_->move(runningTotalLeft_, runningTotalDisplay_->y());
     runningCaption_ = totalLabel(this, "title2", QStringLiteral("Running"), {964, 189, 161, 52});

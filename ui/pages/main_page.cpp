@@ -43,6 +43,7 @@ MainPage::MainPage(QWidget* parent) : QWidget(parent) {
     scoreDisplay_ =
         outlinedLabel(this, "Gcap", QStringLiteral("000000"), {448, 213, 233, 89},
                       design::font(QStringLiteral("Tahoma"), 53, true), design::yellow, 3);
+    scoreDisplay_->setAccessibleName(QStringLiteral("Week score"));
 
     scoreFrame_ = new BevelFrame(this);
     scoreFrame_->setObjectName(QStringLiteral("surround"));

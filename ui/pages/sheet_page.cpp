@@ -5,6 +5,7 @@
 #include "ui/pages/design.h"
 #include "ui/pages/page_parts.h"
 #include "ui/sheet/sheet_widget.h"
+#include "ui/text_codec.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -43,6 +44,9 @@ void SheetPage::build() {
     armButton_->setTextColor(design::yellow);
     armButton_->setFaceColor(design::maroon);
     armButton_->setToolTip(QStringLiteral("Click this Button each Time\nBefore Making a Choice"));
+    // Checked while the sheet is armed, for a reader to say so; it is drawn as before.
+    armButton_->setCheckable(true);
+    armButton_->setChecked(marking_.isArmed());
 
     instructions_ = new QPlainTextEdit(this);
     instructions_->setObjectName(QLatin1String(design.instructionsName));
@@ -56,18 +60,38 @@ void SheetPage::build() {
     QWidget::setTabOrder(sheetView_, armButton_);
     QWidget::setTabOrder(armButton_, instructions_);
 
-    connect(armButton_, &ColorButton::clicked, this, [this] { marking_.arm(); });
+    connect(armButton_, &ColorButton::clicked, this, &SheetPage::arm);
     connect(sheetView_, &SheetWidget::clicked, this, &SheetPage::showReadOutAndPark);
-    connect(sheetView_, &SheetWidget::released, this, [this] { marking_.released(); });
+    connect(sheetView_, &SheetWidget::released, this, &SheetPage::disarm);
     if (startupColours_)
         styleForStartup();
+}
+
+// One arming gives one mark: the arm button arms, the release of the press that marks disarms.
+void SheetPage::arm() {
+    marking_.arm();
+    armButton_->setChecked(true); // a click on a checked button would uncheck it
+}
+
+void SheetPage::disarm() {
+    marking_.released();
+    armButton_->setChecked(false);
 }
 
 // The read-out names the cell just reached; parking then makes the next press on any day cell,
 // that one included, raise the select-cell event again.
 void SheetPage::showReadOutAndPark() {
-    readOut_->setText(QString::fromStdString(marking_.cellReached()));
+    const SheetMarking::Reached reached = marking_.cellReached();
+    readOut_->setText(QString::fromStdString(reached.readOut));
     readOut_->adjustSize();
+    if (reached.marked)
+        emit choiceMarked(cellName(reached.cell));
+}
+
+QString SheetPage::cellName(CellPos cell) const {
+    QStringList parts{displayText(sheet_.cell(0, cell.row)), displayText(sheet_.cell(cell.col, 0))};
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
 }
 
 void SheetPage::applyStartupColours() {

@@ -43,12 +43,19 @@ public:
     // px wide and the arm button as wide as the sheet.
     void applyStartupColours();
 
+signals:
+    // A press put the mark into a cell, named by its item and day ("Beans, TUE").
+    void choiceMarked(const QString& cellName);
+
 protected:
     void build() override;
 
 private:
     void styleForStartup();
+    void arm();
     void showReadOutAndPark();
+    void disarm();
+    QString cellName(CellPos cell) const;
 
     Sheet& sheet_;
     SheetMarking marking_;

@@ -58,7 +58,7 @@ struct Harness {
 
         QObject::connect(widget, &SheetWidget::clicked, widget, [this] {
             log << QStringLiteral("click");
-            readOut = marking.cellReached();
+            readOut = marking.cellReached().readOut;
         });
         QObject::connect(widget, &SheetWidget::released, widget, [this] {
             log << QStringLiteral("up");
