@@ -161,9 +161,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::showFirstTime() {
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - frameGeometry().center() + pos());
-    // Whatever their files gave, the sheets show 101 rows from now on.
-    for (Sheet* sheet : {&week_.healthSheet, &week_.indulgeSheet, &week_.exerciseSheet})
-        sheet->setRowCount(101);
+    showSheetRows(week_);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

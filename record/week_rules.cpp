@@ -30,6 +30,11 @@ void titleSheetWithItems(Week& week, const Category& category, const SortLines& 
     items.setLines({std::move(sorted), anyLine});
 }
 
+void showSheetRows(Week& week) {
+    for (Sheet* sheet : {&week.healthSheet, &week.indulgeSheet, &week.exerciseSheet})
+        sheet->setRowCount(shownSheetRows);
+}
+
 void parkSheets(Week& week) {
     for (const Category* category : {&healthyFood, &indulgences, &exercises})
         parkSelection(week.sheet(*category), *category);

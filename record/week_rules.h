@@ -29,4 +29,9 @@ void titleSheetWithItems(Week& week, const Category& category, const SortLines& 
 // Every sheet parked, as the window shows them first.
 void parkSheets(Week& week);
 
+// Whatever their files gave, the sheets show this many rows once the window is shown, and are
+// written so.
+inline constexpr int shownSheetRows = 101;
+void showSheetRows(Week& week);
+
 } // namespace vimtally
