@@ -20,6 +20,10 @@ std::string cannotCreateFile(std::string_view fileName) {
     return "Cannot create file " + std::string(fileName);
 }
 
+std::string streamWriteError(std::string_view fileName) {
+    return "Stream write error (" + std::string(fileName) + ")";
+}
+
 std::string listIndexOutOfBounds(long long index) {
     return "List index out of bounds (" + std::to_string(index) + ")";
 }

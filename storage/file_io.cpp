@@ -62,7 +62,7 @@ bool refusedByFolder(int error) {
     return error == EACCES || error == EPERM;
 }
 
-void syncDirectory(const std::string& directory) {
+void syncDirectory(const std::string& directory, std::string_view name) {
     const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return;
@@ -70,7 +70,7 @@ void syncDirectory(const std::string& directory) {
     const bool failed = ::fsync(dir) != 0 && errno != EINVAL;
     ::close(dir);
     if (failed)
-        throw Error(std::string(messages::streamWriteError));
+        throw Error(messages::streamWriteError(name));
 }
 
 } // namespace
@@ -162,7 +162,7 @@ bool replaceThroughTemporary(const WriteTarget& target, const std::string& direc
         return false;
     }
     if (!writeAll(temp.fd(), bytes))
-        throw Error(std::string(messages::streamWriteError));
+        throw Error(messages::streamWriteError(name));
     if (target.exists && (target.st.st_uid != ::geteuid() || target.st.st_gid != ::getegid())) {
         // Only root may give a file away; anyone else keeps the new file as their own.
         const int kept = ::fchown(temp.fd(), target.st.st_uid, target.st.st_gid);
@@ -176,14 +176,14 @@ bool replaceThroughTemporary(const WriteTarget& target, const std::string& direc
     if (::fchmod(temp.fd(), mode) != 0)
         throw cannotCreate(name);
     if (::fsync(temp.fd()) != 0 || !temp.close())
-        throw Error(std::string(messages::streamWriteError));
+        throw Error(messages::streamWriteError(name));
     if (::rename(temp.path().c_str(), target.path.c_str()) != 0) {
         if (!refusedByFolder(errno))
             throw cannotCreate(name);
         return false;
     }
     temp.renamed();
-    syncDirectory(directory);
+    syncDirectory(directory, name);
     return true;
 }
 

@@ -47,8 +47,8 @@ bool dataFileExists(std::string_view name);
 // written, and when the new file could not carry the old one's attributes, the file is written in
 // place instead (in_place_write.h).
 // Throws "Cannot create file <name>" when the file cannot be created or replaced and
-// "Stream write error" when the text cannot be written whole; the old file is then untouched
-// and no temporary file is left.
+// "Stream write error (<name>)" when the text cannot be written whole; the old file is then
+// untouched and no temporary file is left.
 void replaceFileContents(std::string_view name, std::string_view bytes,
                          const std::optional<FileOrigin>& readFrom = std::nullopt);
 

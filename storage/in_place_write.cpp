@@ -62,7 +62,7 @@ bool writeAllAt(int fd, std::string_view bytes) {
 
 void writeInPlace(const std::string& path, const struct stat& target, std::string_view bytes,
                   std::string_view name) {
-    const auto streamError = [] { return Error(std::string(messages::streamWriteError)); };
+    const auto streamError = [name] { return Error(messages::streamWriteError(name)); };
 
     // Most files are written back as they were read: then nothing is put at risk.
     const RegularFileBytes current = readRegularFile(path, bytes.size());

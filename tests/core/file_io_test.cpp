@@ -189,13 +189,14 @@ TEST_F(FileIo, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
             ::setrlimit(RLIMIT_FSIZE, &limit);
             const std::string message =
                 errorOf([] { vimtally::replaceFileContents("hfood.txt", std::string(4096, 'x')); });
-            ::_exit(message == "Stream write error" ? 0 : 1);
+            ::_exit(message == "Stream write error (hfood.txt)" ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_EQ(::chmod(".", 0755), 0);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with \"Stream write error\"";
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "the write did not fail with \"Stream write error (hfood.txt)\"";
         EXPECT_EQ(readFile("Hfood.txt"), old);
         EXPECT_EQ(entries(), Names{"Hfood.txt"});
     }
@@ -218,7 +219,7 @@ TEST_F(FileIo, InPlaceWriteOnAFullDiskLeavesTheFileUntouched) {
     ASSERT_EQ(::chmod("disk", 0555), 0);
     const std::string message =
         errorOf([] { vimtally::replaceFileContents("disk/mem1.txt", std::string(40000, 'n')); });
-    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(message, "Stream write error (disk/mem1.txt)");
     const std::string after = readFile("disk/mem1.txt");
     EXPECT_TRUE(after == old) << "the file holds " << after.size() << " bytes";
 }

@@ -17,6 +17,12 @@ def states(files, old, new):
             for n in h.WRITE_ORDER]
 
 
+def stream_write_error(name):
+    """The message of a text not written whole, as the error box shows it (no full stop after a
+    parenthesis)."""
+    return b"Stream write error (%s)" % name.encode()
+
+
 def pages(size):
     return (size + PAGE - 1) // PAGE
 
@@ -67,7 +73,8 @@ def tiny_tmpfs_sweep(check, prog, old, new):
             want = ["new"] * fails_at + ["old"] * (len(h.WRITE_ORDER) - fails_at)
             check.expect(states(files, old, new) == want, "%s: files %s, expected %s" % (
                 trial, states(files, old, new), want))
-            message = [b"Stream write error."] if fails_at < len(h.WRITE_ORDER) else []
+            message = [stream_write_error(h.WRITE_ORDER[fails_at])] \
+                if fails_at < len(h.WRITE_ORDER) else []
             check.expect(outcome.messages == message,
                          "%s: messages %s" % (trial, outcome.messages))
             os.unlink(filler)
@@ -86,7 +93,7 @@ def expected_after(call, old, new):
     done = k + 1 if call.step == "dirsync" else k
     files = {n: (new if i < done else old)[n] for i, n in enumerate(h.WRITE_ORDER)}
     message = (b"Cannot create file %s." % call.file.encode() if call.step == "rename"
-               else b"Stream write error.")
+               else stream_write_error(call.file))
     return files, message
 
 
