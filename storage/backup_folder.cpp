@@ -113,7 +113,8 @@ void syncFolder(const std::string& path) {
 
 bool makeBackupRoot(std::string& problem) {
     const std::string root(backupFolderName);
-    if (::mkdir(root.c_str(), 0777) != 0 && errno != EEXIST) {
+    // The backups are the user's alone; a folder that exists keeps the mode its owner gave it.
+    if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST) {
         problem = problemWith("Cannot make the folder " + root, errno);
         return false;
     }
@@ -127,7 +128,7 @@ bool makeBackupRoot(std::string& problem) {
 
 bool writeMarker(const std::string& folder) {
     const std::string path = folder + "/" + std::string(backupMarkerName);
-    FileDescriptor marker(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    FileDescriptor marker(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     return marker.valid() &&
            ::write(marker.get(), markerText.data(), markerText.size()) ==
                static_cast<ssize_t>(markerText.size()) &&
@@ -160,7 +161,7 @@ bool makeDayFolder(const std::string& day, std::span<const std::string_view> nam
                    const std::function<void(const std::string&)>& fill,
                    std::vector<std::string>& problems) {
     std::string temp = rootEntry(newFolderPrefix) + "XXXXXX";
-    if (::mkdtemp(temp.data()) == nullptr) {
+    if (::mkdtemp(temp.data()) == nullptr) { // made for the user alone (0700)
         problems.push_back(problemWith("Cannot make the backup folder " + day, errno));
         return false;
     }
@@ -353,8 +354,8 @@ bool copyFileTo(const std::string& source, const std::string& destination) {
     if (!from.valid() || ::fstat(from.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     TemporaryFile temp(folderOf(destination), nameOf(destination));
-    if (!temp.created() || !copyContent(from.get(), temp.fd()) ||
-        ::fchmod(temp.fd(), st.st_mode & 0777) != 0 || ::fsync(temp.fd()) != 0 || !temp.close() ||
+    if (!temp.created() || !copyContent(from.get(), temp.fd()) || ::fchmod(temp.fd(), 0600) != 0 ||
+        ::fsync(temp.fd()) != 0 || !temp.close() ||
         ::rename(temp.path().c_str(), destination.c_str()) != 0)
         return false;
     temp.renamed();

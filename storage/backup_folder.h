@@ -32,7 +32,7 @@ struct BackupOutcome {
 // folder is filled under a temporary name and then renamed, so a day's folder is whole or absent,
 // and a later shut-down on the same day finds it and keeps nothing more. Then removes the
 // program's day folders beyond the newest keptBackupDays (never today's). Makes no copies, and
-// gives up on what it cannot do, listing it.
+// gives up on what it cannot do, listing it. The folders it makes are the user's alone (0700).
 BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
                               std::span<const std::string_view> names = dataFileNamesRead);
 
@@ -40,8 +40,9 @@ BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
 // had, with the reason in problem.
 std::optional<std::string> dayBackupFolder(std::chrono::local_days day, std::string& problem);
 
-// Copies the file at source to destination (through a temporary file beside it, renamed into
-// place, so a destination that is a hard link to the source becomes a file of its own).
+// Copies the file at source to destination, readable by the user alone (through a temporary file
+// beside it, renamed into place, so a destination that is a hard link to the source becomes a
+// file of its own).
 bool copyFileTo(const std::string& source, const std::string& destination);
 
 // For a data file about to be written in place: every backup that is a hard link to it is made a

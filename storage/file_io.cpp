@@ -44,12 +44,6 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 // Root may write anything, so the mode bits are looked at as well: a file or directory with no
 // write bit at all is read-only to everyone.
 bool hasWriteBit(mode_t mode) {
@@ -172,7 +166,8 @@ bool replaceThroughTemporary(const WriteTarget& target, const std::string& direc
     // then restore the set-id bits an ACL may have cleared; the ACL's mask is the group bits.
     if (target.exists && !carryExtendedAttributes(target.path, temp.fd()))
         return false;
-    const mode_t mode = target.exists ? (target.st.st_mode & 07777) : (0666 & ~currentUmask());
+    // The week is the user's alone; a file that exists keeps the mode its owner gave it.
+    const mode_t mode = target.exists ? (target.st.st_mode & 07777) : 0600;
     if (::fchmod(temp.fd(), mode) != 0)
         throw cannotCreate(name);
     if (::fsync(temp.fd()) != 0 || !temp.close())

@@ -70,11 +70,12 @@ TEST_F(FileIo, KeepsThePermissionBits) {
     EXPECT_EQ(modeOf("mem3.txt"), 0604u);
 }
 
-TEST_F(FileIo, NewFileFollowsTheUmask) {
-    const mode_t previous = ::umask(027);
+// The week is nobody else's business, whatever umask the session has.
+TEST_F(FileIo, NewFileIsTheUsersAlone) {
+    const mode_t previous = ::umask(022);
     vimtally::replaceFileContents("mem3.txt", "new");
     ::umask(previous);
-    EXPECT_EQ(modeOf("mem3.txt"), 0640u);
+    EXPECT_EQ(modeOf("mem3.txt"), 0600u);
 }
 
 TEST_F(FileIo, KeepsTheOwnerWhenAllowed) {

@@ -1,7 +1,7 @@
 """The data folder as the program shares it: one copy a folder (a second start leaves the files
 alone, a killed copy blocks nothing), only its own leftover temporary files cleaned up, a save in
-a folder that refuses new files, and a save that keeps extended attributes, ACLs, mode and
-owner."""
+a folder that refuses new files, a save that keeps extended attributes, ACLs, mode and owner,
+and what is new made for the user alone."""
 
 import contextlib
 import datetime
@@ -228,6 +228,38 @@ def refusing_folders(check, prog, old, new):
     h.remove_folder(home)
 
 
+def modes(check, prog):
+    """The week is the user's alone: the files, the backups folder and what it holds are made for
+    the user only, whatever the umask; what exists keeps the mode its owner gave it."""
+    folder = h.fresh_folder()
+    previous = os.umask(0o022)
+    try:
+        os.chmod(folder, 0o755)
+
+        def mode(*path):
+            return os.stat(os.path.join(folder, *path)).st_mode & 0o7777
+
+        h.run(prog, folder)  # the first start, which makes the eight files
+        got = {name: mode(name) for name in h.WRITE_ORDER if os.path.exists(
+            os.path.join(folder, name))}
+        check.expect(got == {name: 0o600 for name in h.WRITE_ORDER},
+                     "modes: the new files have %s" % {n: oct(m) for n, m in got.items()})
+        days = backup_days(folder)
+        check.expect(mode("vimtally-backups") == 0o700 and len(days) == 1 and
+                     mode(days[0]) == 0o700 and mode(days[0], ".vimtally-backup") == 0o600,
+                     "modes: the backups folder has %o, its day folders %s" % (
+                         mode("vimtally-backups"), [oct(mode(d)) for d in days]))
+
+        os.chmod(os.path.join(folder, "mem1.txt"), 0o640)
+        h.run(prog, folder)
+        check.expect(mode("mem1.txt") == 0o640, "modes: mem1.txt now has %o, not the 640 its "
+                     "owner gave it" % mode("mem1.txt"))
+        check.expect(mode(".") == 0o755, "modes: the data folder now has %o" % mode("."))
+    finally:
+        os.umask(previous)
+        h.remove_folder(folder)
+
+
 def backup_days(folder):
     root = os.path.join(folder, "vimtally-backups")
     names = os.listdir(root) if os.path.isdir(root) else []
@@ -304,6 +336,7 @@ def main(check, prog):
     temporary_files(check, prog, old, new)
     refusing_folders(check, prog, old, new)
     kept_attributes(check, prog, old, new)
+    modes(check, prog)
 
 
 if __name__ == "__main__":
