@@ -221,12 +221,19 @@ bool roomToKeep(std::span<const std::string_view> names, std::string& problem) {
     return false;
 }
 
-// Hard links to every regular data file of the data folder.
+// Hard links to every regular data file of the data folder. A file with other names (a hard link
+// elsewhere) could be written through one of them, and a link in the backup with it: it is
+// copied instead.
 void linkDataFiles(const std::string& folder, std::span<const std::string_view> names,
                    std::vector<std::string>& problems) {
     for (const std::string& entry : dataEntries(names)) {
         const std::string link = folder + "/" + entry;
-        if (::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, link.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        struct stat st;
+        const bool kept = ::stat(entry.c_str(), &st) == 0 &&
+                          (st.st_nlink > 1 ? copyFileTo(entry, link)
+                                           : ::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD,
+                                                      link.c_str(), AT_SYMLINK_FOLLOW) == 0);
+        if (!kept)
             problems.push_back(problemWith("Cannot keep a backup of " + entry, errno));
     }
 }

@@ -28,11 +28,12 @@ struct BackupOutcome {
 
 // Called once at shut-down, before the first data file is replaced. The first time on a day it
 // keeps every data file as it is now (every entry matching a name, without regard to case) as a
-// hard link in the day's folder: free, since each save puts a new file in the old one's place. The
+// hard link in the day's folder: free, since each save puts a new file in the old one's place; a
+// file with other names (a hard link elsewhere, through which it could change) as a copy. The
 // folder is filled under a temporary name and then renamed, so a day's folder is whole or absent,
 // and a later shut-down on the same day finds it and keeps nothing more. Then removes the
-// program's day folders beyond the newest keptBackupDays (never today's). Makes no copies, and
-// gives up on what it cannot do, listing it. The folders it makes are the user's alone (0700).
+// program's day folders beyond the newest keptBackupDays (never today's). Gives up on what it
+// cannot do, listing it. The folders it makes are the user's alone (0700).
 BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
                               std::span<const std::string_view> names = dataFileNamesRead);
 

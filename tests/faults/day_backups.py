@@ -1,10 +1,12 @@
 """The day's backup under vimtally-backups: the first close of a day keeps the files as they
 were, later closes that day add nothing, the newest 30 of the program's day folders stay and no
-folder of the user's goes; and no backup when the disk lacks room for it beside the new files.
-The program reads the date from the system clock, which libfaketime sets."""
+folder of the user's goes; and no backup when the disk lacks room for it beside the new files;
+copies of files with other names. The program reads the date from the system clock, which
+libfaketime sets."""
 
 import datetime
 import os
+import signal
 import subprocess
 
 import harness as h
@@ -139,11 +141,63 @@ def no_room(check, prog, old, new):
         h.remove_folder(mount_point)
 
 
+def our_days(root):
+    return sorted(n for n in os.listdir(root) if os.path.isfile(os.path.join(root, n, MARKER)))
+
+
+def only_day(folder):
+    root = os.path.join(folder, "vimtally-backups")
+    days = our_days(root) if os.path.isdir(root) else []
+    return os.path.join(root, days[0]) if len(days) == 1 else None
+
+
+def linked_elsewhere(check, prog, old):
+    """mem1.txt has a second name outside the data folder (a hard link), through which another
+    program writes while the window is open: the day's backup and the outside version kept are
+    copies, which keep what they hold when that name is written again."""
+    top = h.fresh_folder()
+    try:
+        folder, elsewhere = os.path.join(top, "week"), os.path.join(top, "elsewhere")
+        os.mkdir(folder)
+        os.mkdir(elsewhere)
+        h.write_files(folder, old)
+        other = os.path.join(elsewhere, "mem1 also.txt")
+        os.link(os.path.join(folder, "mem1.txt"), other)
+        started = h.Started(prog, folder)
+        try:
+            if not check.expect(started.wait_ready(idle_first=True), "linked: no start"):
+                return
+            outside = b"written through another name\n"
+            with open(other, "r+b") as f:
+                f.write(outside)
+                f.truncate()
+            os.kill(started.pid, signal.SIGTERM)
+            outcome = started.wait()
+        finally:
+            started.kill()
+        check.expect(len(outcome.messages) == 1 and b"kept as" in outcome.messages[0],
+                     "linked: messages %s" % outcome.messages)
+        day = only_day(folder)
+        if not check.expect(day is not None, "linked: no backup"):
+            return
+        kept = [os.path.join(day, n) for n in os.listdir(day) if ".changed-outside-" in n]
+        with open(other, "r+b") as f:
+            f.write(b"and again\n")
+        for path in [os.path.join(day, "mem1.txt")] + kept:
+            with open(path, "rb") as f:
+                check.expect(f.read() == outside and not os.path.samefile(path, other),
+                             "linked: %s changed with the other name" % os.path.relpath(path, top))
+        check.expect(len(kept) == 1, "linked: outside versions kept: %s" % kept)
+    finally:
+        h.remove_folder(top)
+
+
 def main(check, prog):
     old = h.stored_week()
     new = h.new_week(check, prog, old)
     two_days(check, prog, old, new)
     no_room(check, prog, old, new)
+    linked_elsewhere(check, prog, old)
 
 
 if __name__ == "__main__":
