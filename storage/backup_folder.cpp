@@ -14,6 +14,7 @@
 #include <memory>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vimtally {
 
@@ -23,6 +24,8 @@ namespace {
 // removed by the next pruning.
 constexpr std::string_view newFolderPrefix = ".vimtally-new-";
 constexpr std::string_view changedOutsideInfix = ".changed-outside-";
+// Below this much free space a copy is not made: the disk is not filled to its last block.
+constexpr std::uint64_t copyMargin = std::uint64_t{64} << 10;
 constexpr std::string_view markerText =
     "Vimtally keeps the backups of its data files in this folder and removes it\n"
     "once it is older than the newest 30 days' folders.\n";
@@ -200,42 +203,14 @@ std::vector<std::string> dataEntries(std::span<const std::string_view> names) {
     return found;
 }
 
-// Links keep the old files' blocks until the backup goes, so the save that follows needs room
-// for its new files beside them. Without that room (and a margin) no backup is kept, rather
-// than a backup making the save fail.
-bool roomToKeep(std::span<const std::string_view> names, std::string& problem) {
-    constexpr std::uint64_t margin = std::uint64_t{1} << 20; // 1 MiB
-    std::uint64_t kept = 0;
-    for (const std::string& entry : dataEntries(names)) {
-        struct stat st;
-        if (::stat(entry.c_str(), &st) == 0)
-            kept += static_cast<std::uint64_t>(st.st_size);
-    }
-    struct statvfs disk;
-    if (::statvfs(".", &disk) != 0)
-        return true; // nothing known: links cost nothing the save would miss
-    const std::uint64_t free = std::uint64_t{disk.f_bavail} * disk.f_frsize;
-    if (free >= kept + margin)
-        return true;
-    problem = "Too little free space to keep a backup today";
-    return false;
-}
-
-// Hard links to every regular data file of the data folder. A file with other names (a hard link
-// elsewhere) could be written through one of them, and a link in the backup with it: it is
-// copied instead.
-void linkDataFiles(const std::string& folder, std::span<const std::string_view> names,
-                   std::vector<std::string>& problems) {
-    for (const std::string& entry : dataEntries(names)) {
-        const std::string link = folder + "/" + entry;
-        struct stat st;
-        const bool kept = ::stat(entry.c_str(), &st) == 0 &&
-                          (st.st_nlink > 1 ? copyFileTo(entry, link)
-                                           : ::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD,
-                                                      link.c_str(), AT_SYMLINK_FOLLOW) == 0);
-        if (!kept)
-            problems.push_back(problemWith("Cannot keep a backup of " + entry, errno));
-    }
+// The program's dated day folders, the oldest first.
+std::vector<std::string> dayFoldersOldestFirst() {
+    std::vector<std::string> days;
+    for (const std::string& entry : entriesOf(std::string(backupFolderName)))
+        if (isDateName(entry) && isOurFolder(rootEntry(entry)))
+            days.push_back(entry);
+    std::sort(days.begin(), days.end());
+    return days;
 }
 
 void pruneDayFolders(std::chrono::local_days today, std::span<const std::string_view> names,
@@ -298,6 +273,45 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool shortOfRoom(int fd, std::uint64_t needed) {
+    struct statvfs disk;
+    return ::fstatvfs(fd, &disk) == 0 && std::uint64_t{disk.f_bavail} * disk.f_frsize < needed;
+}
+
+std::uint64_t freeBytes(const char* path) {
+    struct statvfs disk;
+    if (::statvfs(path, &disk) != 0)
+        return UINT64_MAX; // nothing known: the copy is tried, and a full disk fails it
+    return std::uint64_t{disk.f_bavail} * disk.f_frsize;
+}
+
+// A link where the file has no other name (so that only the program's save, which puts a new
+// file in its place, ever changes it) and a link can be made; else a copy, where it fits. A file
+// with other names (a hard link elsewhere) could be written through one of them, and the backup
+// with it.
+void keepDataFile(const std::string& entry, const std::string& folder,
+                  std::vector<std::string>& problems) {
+    struct stat st;
+    if (::stat(entry.c_str(), &st) != 0) {
+        problems.push_back(problemWith("Cannot keep a backup of " + entry, errno));
+        return;
+    }
+    const std::string kept = folder + "/" + entry;
+    if (st.st_nlink == 1 &&
+        ::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, kept.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return;
+    if (freeBytes(".") < static_cast<std::uint64_t>(st.st_size) + copyMargin)
+        problems.push_back("Too little free space to keep a backup of " + entry);
+    else if (!copyFileTo(entry, kept))
+        problems.push_back(problemWith("Cannot keep a backup of " + entry, errno));
+}
+
+// What makeRoomForSave gave up, for the close to tell.
+std::vector<std::string>& givenUp() {
+    static std::vector<std::string> notes;
+    return notes;
+}
+
 } // namespace
 
 std::string dateText(std::chrono::local_days day) {
@@ -324,11 +338,10 @@ BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
             outcome.folder = day; // kept on an earlier shut-down today
         else
             outcome.problems.push_back(day + " was not made by Vimtally; no backup is kept today");
-    } else if (!roomToKeep(names, problem)) {
-        outcome.problems.push_back(problem);
     } else {
         const auto fill = [&](const std::string& folder) {
-            linkDataFiles(folder, names, outcome.problems);
+            for (const std::string& entry : dataEntries(names))
+                keepDataFile(entry, folder, outcome.problems);
         };
         if (makeDayFolder(day, names, fill, outcome.problems))
             outcome.folder = day;
@@ -384,6 +397,42 @@ void separateBackupLinks(const struct stat& file) {
                 ::unlink(path.c_str()); // it would hold the new content under an old date
         }
     }
+}
+
+bool makeRoomForSave(int fd, std::uint64_t needed) {
+    struct stat written;
+    struct stat root;
+    // Only where the disk is short of what is left to write, and only on the backups' own disk,
+    // is the room the backups' doing.
+    if (!shortOfRoom(fd, needed) || ::fstat(fd, &written) != 0 ||
+        ::stat(std::string(backupFolderName).c_str(), &root) != 0 || written.st_dev != root.st_dev)
+        return false;
+    bool freed = false;
+    for (const std::string& day : dayFoldersOldestFirst()) {
+        const std::string folder = rootEntry(day);
+        for (const std::string& entry : entriesOf(folder)) {
+            const std::string path = folder + "/" + entry;
+            struct stat st;
+            // An old version that the backup alone still names holds blocks the save can use;
+            // an outside version kept there is never given up.
+            const bool dataName = std::any_of(
+                dataFileNamesRead.begin(), dataFileNamesRead.end(),
+                [&entry](std::string_view name) { return equalsIgnoringAsciiCase(entry, name); });
+            if (!dataName || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+                st.st_nlink != 1 || ::unlink(path.c_str()) != 0)
+                continue;
+            givenUp().push_back("The backup " + path +
+                                " was given up to make room for saving the files");
+            freed = true;
+        }
+        if (!shortOfRoom(fd, needed))
+            break;
+    }
+    return freed;
+}
+
+std::vector<std::string> takeBackupsGivenUp() {
+    return std::exchange(givenUp(), {});
 }
 
 } // namespace vimtally

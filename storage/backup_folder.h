@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,9 +28,11 @@ struct BackupOutcome {
 };
 
 // Called once at shut-down, before the first data file is replaced. The first time on a day it
-// keeps every data file as it is now (every entry matching a name, without regard to case) as a
-// hard link in the day's folder: free, since each save puts a new file in the old one's place; a
-// file with other names (a hard link elsewhere, through which it could change) as a copy. The
+// keeps every data file as it is now (every entry matching a name, without regard to case) in the
+// day's folder: a hard link, free, since each save puts a new file in the old one's place; a copy
+// where the file has other names (a hard link elsewhere, through which it could change) or cannot
+// be linked, when the copy fits on the disk. A backup never costs the save: should the save run
+// out of room, it takes back what the backup holds (makeRoomForSave). The
 // folder is filled under a temporary name and then renamed, so a day's folder is whole or absent,
 // and a later shut-down on the same day finds it and keeps nothing more. Then removes the
 // program's day folders beyond the newest keptBackupDays (never today's). Gives up on what it
@@ -40,6 +43,15 @@ BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
 // The day's backup folder, made (empty but for its marker) when missing; nullopt when it cannot be
 // had, with the reason in problem.
 std::optional<std::string> dayBackupFolder(std::chrono::local_days day, std::string& problem);
+
+// Called when a save runs out of room while writing fd with needed bytes still to write: gives
+// up, the oldest day first, the old versions that only the program's backups still name (a
+// backup never costs the save; an outside version kept there is never given up), until the disk
+// has the room; each is noted in takeBackupsGivenUp(). True when something was removed, so that
+// the write may go on; false when the disk is not short of needed bytes (the failure is then not
+// the backups' doing) or nothing could be given up.
+bool makeRoomForSave(int fd, std::uint64_t needed);
+std::vector<std::string> takeBackupsGivenUp();
 
 // Copies the file at source to destination, readable by the user alone (through a temporary file
 // beside it, renamed into place, so a destination that is a hard link to the source becomes a

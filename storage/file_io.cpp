@@ -2,6 +2,7 @@
 
 #include "record/error.h"
 #include "record/messages.h"
+#include "storage/backup_folder.h"
 #include "storage/data_limits.h"
 #include "storage/file_attributes.h"
 #include "storage/file_names.h"
@@ -20,10 +21,12 @@ namespace vimtally {
 
 namespace {
 
+// A disk that fills up first takes back the room today's backup holds (makeRoomForSave).
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
+        if (written < 0 &&
+            (errno == EINTR || (errno == ENOSPC && makeRoomForSave(fd, bytes.size()))))
             continue;
         if (written <= 0)
             return false;

@@ -7,6 +7,7 @@
 #include "storage/regular_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/resource.h>
 
@@ -27,9 +28,16 @@ bool reserveSpace(int fd, off_t size, off_t oldSize) {
     if (size == 0)
         return true;
     // KEEP_SIZE allocates the blocks without changing the file's length or content.
-    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
-        return true;
-    if (errno != EOPNOTSUPP && errno != ENOSYS)
+    int error = 0;
+    for (;;) {
+        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
+            return true;
+        error = errno;
+        // A disk that fills up first takes back the room today's backup holds.
+        if (error != ENOSPC || !makeRoomForSave(fd, static_cast<std::uint64_t>(size)))
+            break;
+    }
+    if (error != EOPNOTSUPP && error != ENOSYS)
         return false;
     if (size <= oldSize)
         return true; // nothing to reserve beyond the blocks the file holds

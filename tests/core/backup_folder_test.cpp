@@ -127,9 +127,9 @@ TEST_F(Backups, ABackupThatCannotBeMadeIsOnlyReported) {
     EXPECT_EQ(entriesIn("vimtally-backups/2024-05-06"), Names{});
 }
 
-// Links keep the old files' blocks: on a nearly full disk they would make the save that follows
-// fail, so no backup is kept there and the save goes ahead.
-TEST_F(Backups, NoBackupWhereItWouldLeaveTheSaveNoRoom) {
+// Links keep the old files' blocks once the save puts new files in their place: on a nearly full
+// disk the save takes that room back rather than fail for the backup's sake, and says so.
+TEST_F(Backups, TheSaveTakesBackTheRoomItsBackupHolds) {
     REQUIRE_CAPABILITY(::geteuid() == 0, "root, to mount a tmpfs");
     ASSERT_TRUE(std::filesystem::create_directory("disk"));
     const ScopedTmpfs disk("disk", "size=512k");
@@ -137,13 +137,21 @@ TEST_F(Backups, NoBackupWhereItWouldLeaveTheSaveNoRoom) {
     ASSERT_EQ(::chdir("disk"), 0);
     const std::string week(150 * 1024, 'w');
     writeFile("mem1.txt", week);
+    writeFile("mem2.txt", week);
 
     const vimtally::BackupOutcome outcome = vimtally::backUpDataFiles(monday + 9h);
-    EXPECT_EQ(outcome.folder, "");
-    EXPECT_EQ(outcome.problems,
-              std::vector<std::string>{"Too little free space to keep a backup today"});
-    vimtally::replaceFileContents("mem1.txt", week + week);
-    EXPECT_EQ(vimtally::readFileBytes("mem1.txt").size(), 2 * week.size());
+    EXPECT_EQ(outcome.problems, std::vector<std::string>{});
+    // Room for each new file beside the old ones, but not beside the old ones and the first.
+    vimtally::replaceFileContents("mem1.txt", week + "1");
+    vimtally::replaceFileContents("mem2.txt", week + "2");
+    EXPECT_EQ(vimtally::readFileBytes("mem1.txt"), week + "1");
+    EXPECT_EQ(vimtally::readFileBytes("mem2.txt"), week + "2");
+    EXPECT_EQ(entriesIn(outcome.folder), (Names{".vimtally-backup", "mem2.txt"}));
+    EXPECT_EQ(readFile(outcome.folder + "/mem2.txt"), week);
+    EXPECT_EQ(vimtally::takeBackupsGivenUp(),
+              std::vector<std::string>{
+                  "The backup vimtally-backups/2024-05-06/mem1.txt was given up to make room for "
+                  "saving the files"});
     ASSERT_EQ(::chdir(".."), 0);
 }
 

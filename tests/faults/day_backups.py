@@ -1,9 +1,10 @@
 """The day's backup under vimtally-backups: the first close of a day keeps the files as they
 were, later closes that day add nothing, the newest 30 of the program's day folders stay and no
-folder of the user's goes; and no backup when the disk lacks room for it beside the new files;
-copies of files with other names. The program reads the date from the system clock, which
-libfaketime sets."""
+folder of the user's goes; a backup wherever it fits, never at the cost of the save; copies of
+files with other names. The program reads the date from the system clock, which libfaketime
+sets."""
 
+import contextlib
 import datetime
 import os
 import signal
@@ -107,38 +108,11 @@ def closes_on_two_days(check, prog, folder, old, new, days, names):
     expect_folders("second day", EARLIER[-(KEPT_DAYS - 2):] + list(names))
 
 
-def pages(size):
-    return (size + 4095) // 4096
-
-
-def no_room(check, prog, old, new):
-    """A disk with room for the new files but not for them beside a backup of the old ones."""
-    if not (check.is_root("to mount a tmpfs") and check.has_tool("mount")):
-        return
-    # The save needs the new files' pages, and room for the largest beside its old copy.
-    size = 4096 * (sum(pages(len(c)) for c in new.values())
-                   + max(pages(len(c)) for c in new.values()) + 64)
-    mount_point = h.fresh_folder()
-    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "vimtally-faults",
-                              mount_point], capture_output=True)
-    if mounted.returncode != 0:
-        h.remove_folder(mount_point)
-        check.lacks("tmpfs mount (%s)" % mounted.stderr.decode().strip())
-        return
-    try:
-        h.write_files(mount_point, old)
-        free = os.statvfs(mount_point).f_bavail * 4096
-        check.expect(free < sum(len(c) for c in old.values()) + (1 << 20),
-                     "no room: the tmpfs has room for a backup (%d bytes free)" % free)
-        outcome = h.run(prog, mount_point)
-        check.expect(outcome.messages == [], "no room: messages %s" % outcome.messages)
-        check.expect(h.snapshot(mount_point) == new, "no room: the files were not saved")
-        root = os.path.join(mount_point, "vimtally-backups")
-        left = os.listdir(root) if os.path.isdir(root) else []
-        check.expect(not left, "no room: a backup was kept: %s" % left)
-    finally:
-        subprocess.run(["umount", mount_point])
-        h.remove_folder(mount_point)
+def small_week():
+    return {"cfig.vtz": b"100\n", "mem1.txt": b"Salmon\n", "mem2.txt": b"Cake\n",
+            "mem3.txt": b"Run\n", "tot.cfg": b"100\n", "Hfood.txt": h.sheet_file(b"Salmon", rows=5),
+            "indsave.txt": h.sheet_file(b"Cake", rows=5),
+            "EXEsave.txt": h.sheet_file(b"Run", rows=5)}
 
 
 def our_days(root):
@@ -192,11 +166,66 @@ def linked_elsewhere(check, prog, old):
         h.remove_folder(top)
 
 
+def pages(size):
+    return (size + 4095) // 4096
+
+
+@contextlib.contextmanager
+def small_disk(check, size):
+    """A tmpfs of size bytes; None when there is none."""
+    if not (check.is_root("to mount a tmpfs") and check.has_tool("mount")):
+        yield None
+        return
+    mount_point = h.fresh_folder()
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "vimtally-faults",
+                              mount_point], capture_output=True)
+    try:
+        if mounted.returncode != 0:
+            check.lacks("tmpfs mount (%s)" % mounted.stderr.decode().strip())
+            yield None
+        else:
+            yield mount_point
+    finally:
+        if mounted.returncode == 0:
+            subprocess.run(["umount", mount_point])
+        h.remove_folder(mount_point)
+
+
+def little_room(check, prog, old, new):
+    """Links take no room until the save puts new files in the old ones' place, and the save
+    takes that room back should it need it. With room for the save beside the links, though less
+    than the files' size and a megabyte, the day's backup is kept whole; with room for the save
+    alone, the files are saved all the same, and whatever the backup keeps holds the old bytes."""
+    small = small_week()
+    _, small_new = h.start_and_exit(prog, small)
+    # The save needs the new files' pages, and room for the largest beside its old copy.
+    just_the_save = 4096 * (sum(pages(len(c)) for c in new.values())
+                            + max(pages(len(c)) for c in new.values()) + 64)
+    for trial, week, saved, size, whole in [("room for links", small, small_new, 256 << 10, True),
+                                            ("room for the save alone", old, new, just_the_save,
+                                             False)]:
+        with small_disk(check, size) as disk:
+            if disk is None:
+                return
+            h.write_files(disk, week)
+            free = os.statvfs(disk).f_bavail * 4096
+            check.expect(free < sum(len(c) for c in week.values()) + (1 << 20),
+                         "%s: the tmpfs has a megabyte to spare (%d bytes free)" % (trial, free))
+            outcome = h.run(prog, disk)
+            check.expect(outcome.messages == [], "%s: messages %s" % (trial, outcome.messages))
+            check.expect(h.snapshot(disk) == saved, "%s: the files were not saved" % trial)
+            day = only_day(disk)
+            kept = h.snapshot(day) if day else {}
+            check.expect(kept == (week if whole else {n: week[n] for n in kept}),
+                         "%s: the backup holds %s" % (trial, {
+                             n: "old" if c == week[n] else "other" for n, c in kept.items()}))
+
+
 def main(check, prog):
     old = h.stored_week()
     new = h.new_week(check, prog, old)
     two_days(check, prog, old, new)
-    no_room(check, prog, old, new)
+    little_room(check, prog, old, new)
     linked_elsewhere(check, prog, old)
 
 

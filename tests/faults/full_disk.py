@@ -57,7 +57,9 @@ def tiny_tmpfs_sweep(check, prog, old, new):
         # already takes its room when the disk is filled.
         folder = os.path.join(mount_point, "week")
         os.mkdir(folder)
-        h.write_files(folder, old)
+        # No backups here (a file stands in the backups folder's place): the save would take
+        # the room they hold, and the disk would not be full where this fills it.
+        h.write_files(folder, dict(old, **{"vimtally-backups": b"no backups\n"}))
         h.run(prog, folder)
         for free, fails_at in trials:
             trial = "tmpfs with %d free pages" % free
