@@ -2,6 +2,7 @@
 
 #include "storage/file_descriptor.h"
 #include "storage/file_names.h"
+#include "storage/regular_file.h"
 #include "storage/temporary_file.h"
 
 #include <algorithm>
@@ -27,8 +28,10 @@ constexpr std::string_view changedOutsideInfix = ".changed-outside-";
 // Below this much free space a copy is not made: the disk is not filled to its last block.
 constexpr std::uint64_t copyMargin = std::uint64_t{64} << 10;
 constexpr std::string_view markerText =
-    "Vimtally keeps the backups of its data files in this folder and removes it\n"
-    "once it is older than the newest 30 days' folders.\n";
+    "Vimtally keeps the backups of its data files in this folder and removes it once 30 day\n"
+    "folders were made after it. The order below, not the date, says which came later, so that\n"
+    "a clock that was wrong for a while costs no backup.\n";
+constexpr std::string_view orderKey = "order ";
 
 std::string problemWith(std::string_view what, int error) {
     return std::string(what) + ": " + std::strerror(error);
@@ -129,13 +132,51 @@ bool makeBackupRoot(std::string& problem) {
     return true;
 }
 
-bool writeMarker(const std::string& folder) {
+bool writeMarker(const std::string& folder, std::uint64_t order) {
     const std::string path = folder + "/" + std::string(backupMarkerName);
+    const std::string text =
+        std::string(markerText) + std::string(orderKey) + std::to_string(order) + "\n";
     FileDescriptor marker(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     return marker.valid() &&
-           ::write(marker.get(), markerText.data(), markerText.size()) ==
-               static_cast<ssize_t>(markerText.size()) &&
+           ::write(marker.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
            marker.close();
+}
+
+// The place of a day folder in the order the program made them: the number its marker holds; 0
+// for a folder made before markers held one, which counts as older than every numbered one.
+std::uint64_t madeOrder(const std::string& folder) {
+    const RegularFileBytes marker =
+        readRegularFile(folder + "/" + std::string(backupMarkerName), 4096);
+    const auto at = marker.bytes.find("\n" + std::string(orderKey));
+    if (marker.failure != ReadFailure::None || at == std::string::npos)
+        return 0;
+    std::uint64_t order = 0;
+    for (std::size_t i = at + 1 + orderKey.size();
+         i < marker.bytes.size() && isDigit(marker.bytes[i]); ++i) {
+        const auto digit = static_cast<std::uint64_t>(marker.bytes[i] - '0');
+        if (order > (UINT64_MAX - digit) / 10)
+            return 0;
+        order = order * 10 + digit;
+    }
+    return order;
+}
+
+struct DayFolder {
+    std::string name;
+    std::uint64_t order;
+};
+
+// The program's dated day folders, the last made first (of those made before markers held an
+// order, the latest date first).
+std::vector<DayFolder> dayFoldersNewestFirst() {
+    std::vector<DayFolder> days;
+    for (const std::string& entry : entriesOf(std::string(backupFolderName)))
+        if (isDateName(entry) && isOurFolder(rootEntry(entry)))
+            days.push_back({entry, madeOrder(rootEntry(entry))});
+    std::sort(days.begin(), days.end(), [](const DayFolder& a, const DayFolder& b) {
+        return a.order != b.order ? a.order > b.order : a.name > b.name;
+    });
+    return days;
 }
 
 // Removes what the program put into one of its day folders, then the folder; a folder that holds
@@ -163,12 +204,14 @@ void removeDayFolder(const std::string& path, std::span<const std::string_view> 
 bool makeDayFolder(const std::string& day, std::span<const std::string_view> names,
                    const std::function<void(const std::string&)>& fill,
                    std::vector<std::string>& problems) {
+    const std::vector<DayFolder> made = dayFoldersNewestFirst();
+    const std::uint64_t order = made.empty() ? 1 : made.front().order + 1;
     std::string temp = rootEntry(newFolderPrefix) + "XXXXXX";
     if (::mkdtemp(temp.data()) == nullptr) { // made for the user alone (0700)
         problems.push_back(problemWith("Cannot make the backup folder " + day, errno));
         return false;
     }
-    if (!writeMarker(temp)) {
+    if (!writeMarker(temp, order)) {
         problems.push_back(problemWith("Cannot mark the backup folder " + day, errno));
         ::unlink((temp + "/" + std::string(backupMarkerName)).c_str());
         ::rmdir(temp.c_str());
@@ -203,33 +246,21 @@ std::vector<std::string> dataEntries(std::span<const std::string_view> names) {
     return found;
 }
 
-// The program's dated day folders, the oldest first.
-std::vector<std::string> dayFoldersOldestFirst() {
-    std::vector<std::string> days;
-    for (const std::string& entry : entriesOf(std::string(backupFolderName)))
-        if (isDateName(entry) && isOurFolder(rootEntry(entry)))
-            days.push_back(entry);
-    std::sort(days.begin(), days.end());
-    return days;
-}
-
+// Keeps the newest keptBackupDays of the program's day folders, newest by the order they were
+// made in rather than by their dates, so that a clock that was wrong for a while never costs the
+// backups of the days the program ran; today's is never removed.
 void pruneDayFolders(std::chrono::local_days today, std::span<const std::string_view> names,
                      std::vector<std::string>& problems) {
     const std::string todayName = dateText(today);
-    std::vector<std::string> days;
-    for (const std::string& entry : entriesOf(std::string(backupFolderName))) {
-        const std::string path = rootEntry(entry);
-        if (isNewFolderName(entry) && isOurFolder(path))
-            removeDayFolder(path, names, problems);
-        else if (isDateName(entry) && entry != todayName && isOurFolder(path))
-            days.push_back(entry);
-    }
-    std::sort(days.begin(), days.end(), std::greater<>());
-    // Today's folder is one of the days kept.
+    for (const std::string& entry : entriesOf(std::string(backupFolderName)))
+        if (isNewFolderName(entry) && isOurFolder(rootEntry(entry)))
+            removeDayFolder(rootEntry(entry), names, problems);
+    std::vector<DayFolder> days = dayFoldersNewestFirst();
+    std::erase_if(days, [&todayName](const DayFolder& day) { return day.name == todayName; });
     const std::size_t keep =
         isOurFolder(rootEntry(todayName)) ? keptBackupDays - 1 : keptBackupDays;
     for (std::size_t i = keep; i < days.size(); ++i)
-        removeDayFolder(rootEntry(days[i]), names, problems);
+        removeDayFolder(rootEntry(days[i].name), names, problems);
 }
 
 bool copyContent(int from, int to) {
@@ -408,8 +439,9 @@ bool makeRoomForSave(int fd, std::uint64_t needed) {
         ::stat(std::string(backupFolderName).c_str(), &root) != 0 || written.st_dev != root.st_dev)
         return false;
     bool freed = false;
-    for (const std::string& day : dayFoldersOldestFirst()) {
-        const std::string folder = rootEntry(day);
+    std::vector<DayFolder> days = dayFoldersNewestFirst();
+    for (auto day = days.rbegin(); day != days.rend(); ++day) {
+        const std::string folder = rootEntry(day->name);
         for (const std::string& entry : entriesOf(folder)) {
             const std::string path = folder + "/" + entry;
             struct stat st;

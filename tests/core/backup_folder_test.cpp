@@ -110,6 +110,26 @@ TEST_F(Backups, KeepsTheNewestThirtyDaysOfItsOwnFoldersAndNothingElse) {
     }));
 }
 
+// A clock a year ahead for a while, then set right: the days the program ran after that keep
+// their backups, and the wrong year's folders go first, as they were made first.
+TEST_F(Backups, AClockThatWasWrongForAWhileCostsNoBackupOfADayTheProgramRan) {
+    writeFile("tot.cfg", "0");
+    const local_days ahead = local_days{2027y / January / 1};
+    const local_days right = local_days{2026y / June / 1};
+    for (int day = 0; day < 35; ++day)
+        vimtally::backUpDataFiles(ahead + days(day) + 12h);
+    for (int day = 0; day < 3; ++day)
+        EXPECT_EQ(vimtally::backUpDataFiles(right + days(day) + 12h).problems,
+                  std::vector<std::string>{});
+
+    Names expected;
+    for (int day = 35 - 27; day < 35; ++day)
+        expected.insert(vimtally::dateText(ahead + days(day)));
+    for (int day = 0; day < 3; ++day)
+        expected.insert(vimtally::dateText(right + days(day)));
+    EXPECT_EQ(dayFolders(), expected);
+}
+
 TEST_F(Backups, ABackupThatCannotBeMadeIsOnlyReported) {
     writeFile("mem1.txt", "old");
     writeFile("vimtally-backups", "a file in the way");

@@ -1,8 +1,8 @@
 """The day's backup under vimtally-backups: the first close of a day keeps the files as they
 were, later closes that day add nothing, the newest 30 of the program's day folders stay and no
-folder of the user's goes; a backup wherever it fits, never at the cost of the save; copies of
-files with other names. The program reads the date from the system clock, which libfaketime
-sets."""
+folder of the user's goes, whatever the clock did; a backup wherever it fits, never at the cost
+of the save; copies of files with other names. The program reads the date from the system clock,
+which libfaketime sets."""
 
 import contextlib
 import datetime
@@ -221,12 +221,41 @@ def little_room(check, prog, old, new):
                              n: "old" if c == week[n] else "other" for n, c in kept.items()}))
 
 
+def clock_moved(check, prog):
+    """A clock that runs a year ahead for a while and is then set right: the backups of the days
+    the program ran after it was set right stay, and the ones of the wrong year go first, as they
+    were made first."""
+    ahead = [datetime.date(2027, 1, 1) + datetime.timedelta(days=i) for i in range(33)]
+    right = [datetime.date(2026, 6, 1) + datetime.timedelta(days=i) for i in range(3)]
+    dates = [h.on_date(check, d) for d in ahead + right]
+    if None in dates:
+        return
+    folder = h.fresh_folder()
+    try:
+        h.write_files(folder, small_week())
+        root = os.path.join(folder, "vimtally-backups")
+        for day, date in zip(ahead + right, dates):
+            outcome = h.run(prog, folder, **date)
+            check.expect(outcome.messages == [], "clock on %s: messages %s" % (day,
+                                                                               outcome.messages))
+            if day == ahead[-1]:
+                check.expect(our_days(root) == [str(d) for d in ahead[-KEPT_DAYS:]],
+                             "clock ahead: backups of %s" % our_days(root))
+        want = sorted([str(d) for d in ahead[-(KEPT_DAYS - len(right)):]] +
+                      [str(d) for d in right])
+        check.expect(our_days(root) == want, "clock set right: backups of %s, missing %s" % (
+            our_days(root), sorted(set(want) - set(our_days(root)))))
+    finally:
+        h.remove_folder(folder)
+
+
 def main(check, prog):
     old = h.stored_week()
     new = h.new_week(check, prog, old)
     two_days(check, prog, old, new)
     little_room(check, prog, old, new)
     linked_elsewhere(check, prog, old)
+    clock_moved(check, prog)
 
 
 if __name__ == "__main__":
