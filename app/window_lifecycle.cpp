@@ -10,6 +10,7 @@
 #include "storage/backup_folder.h"
 #include "storage/file_io.h"
 #include "storage/grid_file.h"
+#include "storage/in_place_journal.h"
 #include "ui/pages/configure_page.h"
 #include "ui/pages/help_page.h"
 #include "ui/pages/main_page.h"
@@ -60,6 +61,9 @@ void MainWindow::startUp() {
     if (statusStrip_->dayName() == QLatin1String("Sunday"))
         mainPage_->setCalculateEnabled(true);
 
+    // A save in place that a kill cut short is completed before any file is read; one that
+    // cannot be ends the start-up here, with every file unread.
+    completeInterruptedWrites();
     // The order matters to users' files: a file that cannot be read ends the start-up there, and
     // every file after it stays unread, and so untouched at exit.
     load(DataFile::IndulgeSheet);

@@ -24,6 +24,12 @@ std::string streamWriteError(std::string_view fileName) {
     return "Stream write error (" + std::string(fileName) + ")";
 }
 
+std::string cannotCompleteSave(std::string_view fileName, std::string_view keptIn) {
+    return "The save of " + std::string(fileName) +
+           " was cut short and cannot be completed; the text it was saving is kept in " +
+           std::string(keptIn);
+}
+
 std::string listIndexOutOfBounds(long long index) {
     return "List index out of bounds (" + std::to_string(index) + ")";
 }

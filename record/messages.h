@@ -26,6 +26,8 @@ std::string removedOutside(std::string_view fileName);
 
 // A text that could not be written whole: "Stream write error (cfig.vtz)".
 std::string streamWriteError(std::string_view fileName);
+// A write in place that a killed program left unfinished, and that the next start cannot finish.
+std::string cannotCompleteSave(std::string_view fileName, std::string_view keptIn);
 // A second start in a folder where a copy runs (the error box adds the full stop).
 inline constexpr std::string_view alreadyOpenInFolder = "Vimtally is already open in this folder";
 inline constexpr std::string_view unableToInsertLine = "Unable to insert a line";

@@ -4,6 +4,7 @@
 #include "record/messages.h"
 #include "storage/backup_folder.h"
 #include "storage/file_descriptor.h"
+#include "storage/in_place_journal.h"
 #include "storage/regular_file.h"
 
 #include <cerrno>
@@ -68,6 +69,11 @@ bool writeAllAt(int fd, std::string_view bytes) {
 
 } // namespace
 
+bool writeWholeInPlace(int fd, std::string_view bytes) {
+    return writeAllAt(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+           ::fsync(fd) == 0;
+}
+
 void writeInPlace(const std::string& path, const struct stat& target, std::string_view bytes,
                   std::string_view name) {
     const auto streamError = [name] { return Error(messages::streamWriteError(name)); };
@@ -89,9 +95,12 @@ void writeInPlace(const std::string& path, const struct stat& target, std::strin
     const auto size = static_cast<off_t>(bytes.size());
     if (!reserveSpace(file.get(), size, st.st_size))
         throw streamError();
-    if (!writeAllAt(file.get(), bytes) || ::ftruncate(file.get(), size) != 0 ||
-        ::fsync(file.get()) != 0 || !file.close())
+    // From here a kill leaves the file half written: the journal keeps the whole text for the
+    // next start. Should the write fail, the journal stays too, and the next start completes it.
+    InPlaceJournal journal(path, st, bytes, name);
+    if (!writeWholeInPlace(file.get(), bytes) || !file.close())
         throw streamError();
+    journal.finish();
 }
 
 } // namespace vimtally

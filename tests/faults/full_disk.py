@@ -1,6 +1,7 @@
 """A full disk, or a failed fsync or rename, at every write of the shut-down: each data file
 keeps its old content or gets its new one whole, no temporary file is left, and the next start
-reads them all without a message."""
+reads them all without a message. The failed syncs again in a folder that refuses new files,
+where every file is written in place."""
 
 import os
 import subprocess
@@ -124,6 +125,61 @@ def strace_sweep(check, prog, old, new, reference_calls, injection, steps):
     return len(hit)
 
 
+def in_place_fsync_sweep(check, prog, old, new):
+    """In a folder that refuses new files every file is written in place, after its text was
+    kept in a journal: a failed sync of the journal (or of its folder) leaves the file as it was,
+    a failed sync of the file itself says so, and the next start completes it from the journal."""
+    if not check.is_root("to run the program as another user"):
+        return
+    places = h.RefusingFolders(prog)
+    try:
+        reference = places.folder(old)
+        log = reference + ".strace"
+        outcome = places.run(reference, strace=trace.IN_PLACE_LOGGED + ["-o", log])
+        calls = trace.parse_in_place(log, outcome.pid, reference)
+        h.remove_folder(reference)
+        os.unlink(log)
+        check.expect(outcome.messages == [] and outcome.status == 0,
+                     "in place, reference run: status %d, messages %s" % (outcome.status,
+                                                                          outcome.messages))
+        steps = [(c.file, c.step) for c in calls]
+        want = [(n, s) for n in h.WRITE_ORDER for s in ("journal", "journal-dir", "fsync",
+                                                         "removed")]
+        check.expect(steps == want, "in place: the syncs are [%s], expected [%s]" % (
+            trace.steps_text(steps), trace.steps_text(want)))
+
+        def struck(target, outcome, calls, folder):
+            injected = [c for c in calls if c.injected]
+            # A journal whose sync failed has no file synced after it to name its own.
+            if len(injected) != 1 or injected[0].step != target.step or \
+                    injected[0].file not in (target.file, ""):
+                return False
+            trial = "fsync:error=EIO at %s of %s, in place" % (target.step, target.file)
+            k = h.WRITE_ORDER.index(target.file)
+            # A failed sync of the file leaves its text in place, though not safe on disk; one of
+            # the folder once the journal is gone fails nothing.
+            done = {"fsync": k + 1, "removed": 8}.get(target.step, k)
+            files = h.check_old_or_new(check, trial, folder, old, new)
+            check.expect(states(files, old, new) == ["new"] * done + ["old"] * (8 - done),
+                         "%s: files %s" % (trial, states(files, old, new)))
+            said = [] if target.step == "removed" else [stream_write_error(target.file)]
+            check.expect(outcome.messages == said, "%s: messages %s" % (trial, outcome.messages))
+            outcome = places.run(folder)
+            check.expect(outcome.messages == [] and h.snapshot(folder) == new,
+                         "%s: the next start and exit did not give the new files" % trial)
+            check.expect(not places.left_in_home(), "%s: left %s" % (trial, places.left_in_home()))
+            return True
+
+        hit = trace.strike_each(places.prog, old, calls, lambda target: "fsync:error=EIO", struck,
+                                make_folder=places.folder, parse_log=trace.parse_in_place,
+                                logged=trace.IN_PLACE_LOGGED, **places.how)
+        missed = {(c.step, c.file) for c in calls} - hit
+        check.expect(not missed, "in place: syncs never hit: %s" % sorted(missed))
+        print("fsync:error=EIO in place: %d syncs hit" % len(hit))
+    finally:
+        places.close()
+
+
 def main(check, prog):
     old = h.stored_week()
     new = h.new_week(check, prog, old)
@@ -137,6 +193,7 @@ def main(check, prog):
         started = time.monotonic()
         count = strace_sweep(check, prog, old, new, calls, injection, steps)
         print("%s: %d calls hit in %.1f s" % (injection, count, time.monotonic() - started))
+    in_place_fsync_sweep(check, prog, old, new)
 
 
 if __name__ == "__main__":
