@@ -30,6 +30,11 @@ std::string cannotCompleteSave(std::string_view fileName, std::string_view keptI
            std::string(keptIn);
 }
 
+std::string rootInOthersFolder(std::string_view owner) {
+    return "Vimtally will not run as root in a folder that belongs to another user (" +
+           std::string(owner) + "); start it as that user";
+}
+
 std::string listIndexOutOfBounds(long long index) {
     return "List index out of bounds (" + std::to_string(index) + ")";
 }

@@ -1,7 +1,7 @@
 """The data folder as the program shares it: one copy a folder (a second start leaves the files
 alone, a killed copy blocks nothing), only its own leftover temporary files cleaned up, a save in
 a folder that refuses new files, a save that keeps extended attributes, ACLs, mode and owner,
-and what is new made for the user alone."""
+root refused in a user's folder, and what is new made for the user alone."""
 
 import contextlib
 import datetime
@@ -328,6 +328,46 @@ def kept_attributes(check, prog, old, new):
                          st.st_mode & 0o7777, st.st_uid, st.st_gid))
 
 
+ROOT_REFUSED = [b"Vimtally will not run as root in a folder that belongs to another user "
+                b"(nobody); start it as that user."]
+
+
+def root_in_a_users_folder(check, prog, old):
+    """Root started in a user's folder (sudo in the data folder) would read what the user's links
+    point to and leave root's files behind: it refuses, reading and writing nothing."""
+    if not check.is_root("to run as root in another user's folder"):
+        return
+    folder = h.fresh_folder()
+    secret = h.fresh_folder()
+    try:
+        h.write_files(folder, old)
+        # The user's link to a file only root may read.
+        h.write_files(secret, {"secret": b"root's own\n"})
+        os.chmod(os.path.join(secret, "secret"), 0o600)
+        os.unlink(os.path.join(folder, "mem2.txt"))
+        os.symlink(os.path.join(secret, "secret"), os.path.join(folder, "mem2.txt"))
+        for root, dirs, files in os.walk(folder):
+            for name in [root] + [os.path.join(root, n) for n in dirs + files]:
+                os.lchown(name, *nobody())
+        before = folder_state(folder)
+        trace_log = os.path.join(tempfile.gettempdir(), "vimtally-root-%d" % os.getpid())
+        traced = check.can_strace()
+        outcome = h.run(prog, folder, strace=["-e", "trace=open,openat,openat2", "-o", trace_log]
+                        if traced else None)
+        check.expect(outcome.status == 1 and outcome.messages == ROOT_REFUSED,
+                     "root in a user's folder: status %d, messages %s" % (outcome.status,
+                                                                          outcome.messages))
+        check.expect(folder_state(folder) == before,
+                     "root in a user's folder: the folder changed")
+        if traced:
+            opened = data_files_opened(trace_log)
+            os.unlink(trace_log)
+            check.expect(not opened, "root in a user's folder: opened %s" % opened)
+    finally:
+        h.remove_folder(folder)
+        h.remove_folder(secret)
+
+
 def main(check, prog):
     old = h.stored_week()
     new = h.new_week(check, prog, old)
@@ -337,6 +377,7 @@ def main(check, prog):
     refusing_folders(check, prog, old, new)
     kept_attributes(check, prog, old, new)
     modes(check, prog)
+    root_in_a_users_folder(check, prog, old)
 
 
 if __name__ == "__main__":

@@ -1,11 +1,13 @@
 """The launcher chooses the data folder, makes it and starts the program there; without HOME or
-a display it stops with a message instead. Runs the build tree's copy of the launcher (the one
-scripts/run.sh uses) on the offscreen platform; the program quits after its first frame.
+a display, or run by root for a folder inside another user's, it stops with a message instead.
+Runs the build tree's copy of the launcher (the one scripts/run.sh uses) on the offscreen
+platform; the program quits after its first frame.
 
     launcher_test.py <launcher>
 """
 
 import os
+import pwd
 import subprocess
 import sys
 import tempfile
@@ -24,9 +26,46 @@ def run(launcher, env, cwd, log):
                           timeout=120)
 
 
+REFUSED = "Vimtally will not run as root in a folder that belongs to another user (nobody)"
+
+
+def root_in_a_users_folder(launcher, failures):
+    """Root (sudo, say) with a data folder inside another user's: the launcher makes no folder
+    there, and the program, started in one that exists, refuses; neither leaves a file."""
+    if os.geteuid() != 0:
+        print("SKIP: root in a user's folder: not run as root")
+        return
+    user = pwd.getpwnam("nobody")
+    for name, data, exists in [("to be made", "users/new/vimtally", False),
+                               ("existing", "users/week", True)]:
+        with tempfile.TemporaryDirectory(prefix="vimtally-launcher-") as top:
+            users = os.path.join(top, "users")
+            os.makedirs(os.path.join(top, data) if exists else users)
+            for root, dirs, _ in os.walk(users):
+                for folder in [root] + [os.path.join(root, d) for d in dirs]:
+                    os.chown(folder, user.pw_uid, user.pw_gid)
+            before = sorted(os.walk(users))
+            log = os.path.join(top, "errors.log")
+            result = run(launcher, {"HOME": top, "VIMTALLY_DATA": os.path.join(top, data)}, top,
+                         log)
+            shown = result.stderr
+            if os.path.exists(log):
+                with open(log) as errors:
+                    shown += errors.read()
+            problems = []
+            if result.returncode != 1 or REFUSED not in shown:
+                problems.append("exit status %d, said %r" % (result.returncode, shown.strip()))
+            if sorted(os.walk(users)) != before:
+                problems.append("made %s" % sorted(os.walk(users)))
+            if problems:
+                failures.append("root, a data folder %s in another user's: %s" % (
+                    name, "; ".join(problems)))
+
+
 def main():
     launcher = os.path.abspath(sys.argv[1])
     failures = []
+    root_in_a_users_folder(launcher, failures)
     # (name, environment, expected data folder or None, text expected on stderr); in the
     # environment and the folder, {top} is the case's own folder, whose home/ exists.
     cases = [
