@@ -75,6 +75,11 @@ def main():
          "home/.local/share/vimtally", "ignoring XDG_DATA_HOME=rel/share"),
         ("VIMTALLY_DATA wins", {"XDG_DATA_HOME": "{top}/xdg", "VIMTALLY_DATA": "{top}/mine"},
          "mine", ""),
+        # A relative folder is taken from where the launcher starts, never through cd's own
+        # forms ("-" is $OLDPWD to cd, and a name starting with "-" an option).
+        ("relative VIMTALLY_DATA", {"VIMTALLY_DATA": "week/data"}, "started-here/week/data", ""),
+        ("VIMTALLY_DATA=-", {"VIMTALLY_DATA": "-", "OLDPWD": "{top}/home"}, "started-here/-", ""),
+        ("VIMTALLY_DATA=-P", {"VIMTALLY_DATA": "-P"}, "started-here/-P", ""),
         ("no HOME, absolute XDG_DATA_HOME", {"HOME": None, "XDG_DATA_HOME": "{top}/xdg"},
          "xdg/vimtally", ""),
         ("no HOME", {"HOME": None}, None, "HOME is not set"),
@@ -118,8 +123,10 @@ def main():
                     with open(log) as errors:
                         if "Cannot open file indsave.txt." not in errors.read():
                             problems.append("the first start did not report the missing files")
-            # Nothing may land where the launcher was started.
-            if os.listdir(work):
+            # Nothing may land where the launcher was started, but a data folder asked for there.
+            asked = [] if expected is None or not expected.startswith("started-here/") else \
+                [expected.split("/")[1]]
+            if os.listdir(work) != asked:
                 problems.append("left in the starting folder: %s" % os.listdir(work))
             if problems:
                 failures.append("%s: %s\n  stderr: %s" % (name, "; ".join(problems),
