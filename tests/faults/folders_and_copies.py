@@ -191,6 +191,14 @@ def refusing_folders(check, prog, old, new):
     in place. Run as nobody, since root may do anything."""
     if not check.is_root("to give files to another user"):
         return
+    prog = h.copy_for_other_users(prog)
+    try:
+        write_in_refusing_folders(check, prog, old, new)
+    finally:
+        h.remove_folder(os.path.dirname(prog))
+
+
+def write_in_refusing_folders(check, prog, old, new):
     uid, gid = nobody()
     home = h.fresh_folder()
     os.chown(home, uid, gid)
