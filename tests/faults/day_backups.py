@@ -1,8 +1,8 @@
 """The day's backup under vimtally-backups: the first close of a day keeps the files as they
 were, later closes that day add nothing, the newest 30 of the program's day folders stay and no
 folder of the user's goes, whatever the clock did; a backup wherever it fits, never at the cost
-of the save; copies of files with other names. The program reads the date from the system clock,
-which libfaketime sets."""
+of the save; copies of files with other names, and the bytes a symbolic link leads to. The program
+reads the date from the system clock, which libfaketime sets."""
 
 import contextlib
 import datetime
@@ -249,6 +249,32 @@ def clock_moved(check, prog):
         h.remove_folder(folder)
 
 
+def symlinked_file(check, prog, old, new):
+    """tot.cfg is a symbolic link to a file elsewhere: the day's backup holds the bytes it
+    pointed to before the close, not a link that now leads to the new file or nowhere."""
+    top = h.fresh_folder()
+    try:
+        folder, elsewhere = os.path.join(top, "week"), os.path.join(top, "elsewhere")
+        os.mkdir(folder)
+        os.mkdir(elsewhere)
+        h.write_files(folder, {n: c for n, c in old.items() if n != "tot.cfg"})
+        h.write_files(elsewhere, {"tot.cfg": old["tot.cfg"]})
+        os.symlink("../elsewhere/tot.cfg", os.path.join(folder, "tot.cfg"))
+        outcome = h.run(prog, folder)
+        check.expect(outcome.messages == [], "symlinked: messages %s" % outcome.messages)
+        with open(os.path.join(elsewhere, "tot.cfg"), "rb") as f:
+            check.expect(f.read() == new["tot.cfg"], "symlinked: not saved where the link leads")
+        day = only_day(folder)
+        kept = os.path.join(day, "tot.cfg") if day else None
+        if check.expect(kept and os.path.isfile(kept) and not os.path.islink(kept),
+                        "symlinked: no file tot.cfg in the day's backup"):
+            with open(kept, "rb") as f:
+                check.expect(f.read() == old["tot.cfg"],
+                             "symlinked: the backup does not hold the old bytes")
+    finally:
+        h.remove_folder(top)
+
+
 def main(check, prog):
     old = h.stored_week()
     new = h.new_week(check, prog, old)
@@ -256,6 +282,7 @@ def main(check, prog):
     little_room(check, prog, old, new)
     linked_elsewhere(check, prog, old)
     clock_moved(check, prog)
+    symlinked_file(check, prog, old, new)
 
 
 if __name__ == "__main__":
