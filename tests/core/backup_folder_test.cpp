@@ -77,9 +77,13 @@ TEST_F(Backups, FirstShutDownOfADayKeepsEveryDataFileAsALink) {
 
 TEST_F(Backups, KeepsTheNewestThirtyDaysOfItsOwnFoldersAndNothingElse) {
     writeFile("tot.cfg", "0");
-    ASSERT_TRUE(std::filesystem::create_directories("vimtally-backups/2024-01-01")); // a user's
-    writeFile("vimtally-backups/2024-01-01/mine.txt", "mine");
-    ASSERT_TRUE(std::filesystem::create_directory("vimtally-backups/2024-01-15")); // a user's
+    // The user's own dated folders, holding what the program keeps there, and dated after every
+    // folder of the program's: no rule by name or by content may take them.
+    for (const char* folder : {"vimtally-backups/2024-06-01", "vimtally-backups/2024-06-15"}) {
+        ASSERT_TRUE(std::filesystem::create_directories(folder));
+        writeFile(std::string(folder) + "/tot.cfg", "mine");
+        writeFile(std::string(folder) + "/mem1.txt", "mine");
+    }
 
     const local_days start = local_days{2024y / February / 1};
     std::vector<std::string> problems;
@@ -98,13 +102,14 @@ TEST_F(Backups, KeepsTheNewestThirtyDaysOfItsOwnFoldersAndNothingElse) {
               "1");
     const vimtally::BackupOutcome last = vimtally::backUpDataFiles(start + days(40) + 12h);
 
-    Names expected{"2024-01-01", "2024-01-15", "2024-02-02"};
+    Names expected{"2024-06-01", "2024-06-15", "2024-02-02"};
     for (int day = 40 - 29; day <= 40; ++day)
         expected.insert(vimtally::dateText(start + days(day)));
     EXPECT_EQ(dayFolders(), expected);
     EXPECT_EQ(entriesIn("vimtally-backups/2024-02-02"),
               (Names{".vimtally-backup", "mine.txt", "tot.cfg"}));
-    EXPECT_EQ(entriesIn("vimtally-backups/2024-01-01"), Names{"mine.txt"});
+    EXPECT_EQ(entriesIn("vimtally-backups/2024-06-01"), (Names{"mem1.txt", "tot.cfg"}));
+    EXPECT_EQ(entriesIn("vimtally-backups/2024-06-15"), (Names{"mem1.txt", "tot.cfg"}));
     EXPECT_TRUE(std::any_of(last.problems.begin(), last.problems.end(), [](const auto& p) {
         return p.find("2024-02-02") != std::string::npos;
     }));

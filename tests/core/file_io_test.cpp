@@ -275,21 +275,22 @@ TEST_F(FileIo, AnythingButARegularFileIsRefusedAndLeftAlone) {
 }
 
 TEST_F(FileIo, FilesPastTheBoundsFailAtOnceAndAreLeftUntouched) {
-    using vimtally::maxDataFileBytes;
-    using vimtally::maxDataFileLines;
+    // The bounds written out, not taken from the constants they check.
+    constexpr off_t bytes = 32 * 1024 * 1024; // 32 MiB
+    constexpr std::size_t lines = 1'048'576;
     // Sparse: the size alone refuses it, before anything is read.
     writeFile("mem1.txt", "");
-    ASSERT_EQ(::truncate("mem1.txt", maxDataFileBytes + 1), 0);
+    ASSERT_EQ(::truncate("mem1.txt", bytes + 1), 0);
     EXPECT_EQ(errorOf([] { vimtally::readTextLines("mem1.txt"); }),
               "File mem1.txt is too large (over 32 MiB)");
-    ASSERT_EQ(::truncate("mem1.txt", maxDataFileBytes), 0);
-    EXPECT_EQ(vimtally::readFileBytes("mem1.txt").size(), maxDataFileBytes);
+    ASSERT_EQ(::truncate("mem1.txt", bytes), 0);
+    EXPECT_EQ(vimtally::readFileBytes("mem1.txt").size(), static_cast<std::size_t>(bytes));
 
-    writeFile("mem2.txt", std::string(maxDataFileLines + 1, '\n'));
+    writeFile("mem2.txt", std::string(lines + 1, '\n'));
     EXPECT_EQ(errorOf([] { vimtally::readTextLines("MEM2.TXT"); }),
               "File MEM2.TXT has too many lines (over 1048576)");
-    writeFile("mem2.txt", std::string(maxDataFileLines - 1, '\n') + "last");
-    EXPECT_EQ(vimtally::readTextLines("mem2.txt").lines.size(), maxDataFileLines);
+    writeFile("mem2.txt", std::string(lines - 1, '\n') + "last");
+    EXPECT_EQ(vimtally::readTextLines("mem2.txt").lines.size(), lines);
 }
 
 } // namespace
