@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Sheet reloaded;
     vimtally::loadGrid(reloaded, "hfood.txt");
     check(sameShape(reloaded, loaded), "a saved sheet loads with the same counts");
-    check(cellsOf(reloaded) == expectedAfterCycle(loaded),
+    check(cellsAfterCycle(loaded, reloaded, false),
           "a saved sheet loads with the same cells, empty ones between items as spaces");
 
     // From the first cycle on, the file is read and written unchanged.
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string cycled = readFile("hfood.txt");
     Sheet third;
     vimtally::loadGrid(third, "hfood.txt");
-    check(sameShape(third, reloaded) && cellsOf(third) == cellsOf(reloaded),
+    check(sameShape(third, reloaded) && cellsAfterCycle(reloaded, third, true),
           "a sheet read back after one cycle stays the same");
     vimtally::saveGrid(third, "hfood.txt");
     check(readFile("hfood.txt") == cycled, "a sheet read back after one cycle is written the same");

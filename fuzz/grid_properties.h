@@ -7,35 +7,33 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 // What both sheet-file harnesses check, the one through real files, the other on bytes alone.
 
-inline std::vector<std::string> cellsOf(const vimtally::Sheet& sheet) {
-    std::vector<std::string> cells;
-    for (int r = 0; r < sheet.rowCount(); ++r)
-        for (int c = 0; c < sheet.colCount(); ++c)
-            cells.push_back(sheet.cell(c, r));
-    return cells;
-}
-
-// A loaded row holds its items from column 0 and empty cells after them. Written and read
-// again, an empty cell comes back as a single space unless it is the last of a row of two or
-// more columns (a trailing comma gives no item).
-inline std::vector<std::string> expectedAfterCycle(const vimtally::Sheet& sheet) {
-    std::vector<std::string> cells;
-    for (int r = 0; r < sheet.rowCount(); ++r)
-        for (int c = 0; c < sheet.colCount(); ++c) {
-            const std::string& cell = sheet.cell(c, r);
-            const bool keptEmpty = sheet.colCount() >= 2 && c == sheet.colCount() - 1;
-            cells.push_back(cell.empty() && !keptEmpty ? std::string(" ") : cell);
-        }
-    return cells;
+// A cell of a loaded row as it comes back once written and read again: an empty cell comes back
+// as a single space unless it is the last of a row of two or more columns (a trailing comma gives
+// no item). Compared cell by cell, without copies, to keep each execution cheap.
+inline std::string_view afterCycle(const vimtally::Sheet& sheet, int c, int r) {
+    const std::string& cell = sheet.cell(c, r);
+    const bool keptEmpty = sheet.colCount() >= 2 && c == sheet.colCount() - 1;
+    return cell.empty() && !keptEmpty ? std::string_view(" ") : std::string_view(cell);
 }
 
 inline bool sameShape(const vimtally::Sheet& a, const vimtally::Sheet& b) {
     return a.rowCount() == b.rowCount() && a.colCount() == b.colCount() &&
            a.fixedRows() == b.fixedRows() && a.fixedCols() == b.fixedCols();
+}
+
+// The sheet read back holds each cell of the one written as afterCycle gives it (the shapes
+// being the same); with cycled, each cell exactly.
+inline bool cellsAfterCycle(const vimtally::Sheet& written, const vimtally::Sheet& readBack,
+                            bool cycled) {
+    for (int r = 0; r < written.rowCount(); ++r)
+        for (int c = 0; c < written.colCount(); ++c)
+            if (readBack.cell(c, r) !=
+                (cycled ? std::string_view(written.cell(c, r)) : afterCycle(written, c, r)))
+                return false;
+    return true;
 }
 
 // A sheet file's load fails only for a missing line (named by the file's line count), a bad

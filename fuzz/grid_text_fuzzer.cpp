@@ -29,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Sheet reloaded;
     vimtally::readGrid(reloaded, written, "hfood.txt");
     check(sameShape(reloaded, loaded), "a saved sheet loads with the same counts");
-    check(cellsOf(reloaded) == expectedAfterCycle(loaded),
+    check(cellsAfterCycle(loaded, reloaded, false),
           "a saved sheet loads with the same cells, empty ones between items as spaces");
 
     // From the first cycle on, the text is read and written unchanged.
     const std::string cycled = vimtally::gridText(reloaded);
     Sheet third;
     vimtally::readGrid(third, cycled, "hfood.txt");
-    check(sameShape(third, reloaded) && cellsOf(third) == cellsOf(reloaded),
+    check(sameShape(third, reloaded) && cellsAfterCycle(reloaded, third, true),
           "a sheet read back after one cycle stays the same");
     check(vimtally::gridText(third) == cycled,
           "a sheet read back after one cycle is written the same");
