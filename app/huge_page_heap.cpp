@@ -51,8 +51,10 @@ void restartWithHugePageHeapIfLarge(char** argv) {
     // by the kernel: it takes its own name back, by which pgrep and system monitors find it.
     if (tunables == hugePageHeap) {
         unsetenv(tunablesVariable);
-        const char* slash = std::strrchr(argv[0], '/');
-        ::prctl(PR_SET_NAME, slash != nullptr ? slash + 1 : argv[0]);
+        if (argv[0] != nullptr) {
+            const char* slash = std::strrchr(argv[0], '/');
+            ::prctl(PR_SET_NAME, slash != nullptr ? slash + 1 : argv[0]);
+        }
     }
     if (!tunables.empty())
         return;

@@ -21,7 +21,8 @@ namespace vimtally {
 
 namespace {
 
-// A disk that fills up first takes back the room today's backup holds (makeRoomForSave).
+// A disk that fills up first takes back the room the program's own backups hold
+// (makeRoomForSave).
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());

@@ -34,7 +34,7 @@ bool reserveSpace(int fd, off_t size, off_t oldSize) {
         if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
             return true;
         error = errno;
-        // A disk that fills up first takes back the room today's backup holds.
+        // A disk that fills up first takes back the room the program's own backups hold.
         if (error != ENOSPC || !makeRoomForSave(fd, static_cast<std::uint64_t>(size)))
             break;
     }
