@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace vimtally {
@@ -45,9 +47,15 @@ void restartWithHugePageHeapIfLarge(char** argv) {
     const char* set = std::getenv(tunablesVariable);
     const std::string_view tunables = set != nullptr ? set : "";
     // Ours, from the restart: the heap has taken it, and programs started from the window (the
-    // web browser) should not.
-    if (tunables == hugePageHeap)
+    // web browser) should not. Started again through /proc/self/exe, the process was named "exe"
+    // by the kernel: it takes its own name back, by which pgrep and system monitors find it.
+    if (tunables == hugePageHeap) {
         unsetenv(tunablesVariable);
+        if (argv[0] != nullptr) {
+            const char* slash = std::strrchr(argv[0], '/');
+            ::prctl(PR_SET_NAME, slash != nullptr ? slash + 1 : argv[0]);
+        }
+    }
     if (!tunables.empty())
         return;
     if (dataFileBytes() < largeDataBytes)

@@ -32,10 +32,15 @@ void saveNow() {
     }
 }
 
-// The platform's last words before it ends the program: the connection to the display is gone.
+// The platform's last words before it ends the program on the spot, the connection to the display
+// gone. Qt 6's xcb platform says "The X11 connection broke (error 1). Did the X11 server die?" or
+// "The X11 connection broke: <reason> (code 1)"; its Wayland platform "The Wayland connection
+// broke. Did the Wayland compositor die?", or, for a protocol error and any other fatal one, "The
+// Wayland connection experienced a fatal error: <reason>". The phrases are matched whatever the
+// platform's name, so that a platform that words its name otherwise still saves the week.
 bool saysDisplayIsGone(const QString& message) {
     return message.contains(QLatin1String("connection broke")) ||
-           message.contains(QLatin1String("Wayland connection experienced a fatal error"));
+           message.contains(QLatin1String("connection experienced a fatal error"));
 }
 
 void watchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {

@@ -10,6 +10,7 @@
 #include "app/window_style.h"
 #include "record/messages.h"
 #include "storage/folder_lock.h"
+#include "storage/folder_owner.h"
 #include "ui/accessibility/accessible_factory.h"
 #include "ui/pages/fonts.h"
 
@@ -17,11 +18,15 @@
 #include <QIcon>
 #include <csignal>
 #include <optional>
+#include <string>
 
 int main(int argc, char** argv) {
     if (const std::optional<int> answered = vimtally::answerCommandLine(argc, argv))
         return *answered;
-    vimtally::restartWithHugePageHeapIfLarge(argv);
+    // Checked before anything in the folder is looked at; the refusal is shown once a box can be.
+    const std::optional<std::string> refusal = vimtally::refusalAsRootIn(".");
+    if (!refusal)
+        vimtally::restartWithHugePageHeapIfLarge(argv);
     // A file-size limit then fails the write (and the old file stays) instead of killing us.
     std::signal(SIGXFSZ, SIG_IGN);
     vimtally::QuitOnSignals::installHandlers();
@@ -44,6 +49,10 @@ int main(int argc, char** argv) {
     vimtally::windowStyle();
     vimtally::QuitOnSignals quitOnSignals;
 
+    if (refusal) {
+        vimtally::showErrorBox(*refusal);
+        return 1;
+    }
     // One copy a data folder: a second would write back the week the first had read.
     const vimtally::FolderLock folderLock = vimtally::FolderLock::tryAcquire(".");
     if (folderLock.busy()) {

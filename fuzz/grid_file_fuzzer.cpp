@@ -1,8 +1,8 @@
 #include "fuzz_check.h"
+#include "grid_properties.h"
 #include "record/error.h"
 #include "record/sheet.h"
 #include "storage/grid_file.h"
-#include "storage/text_lines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,33 +36,6 @@ void writeFile(const char* name, std::string_view bytes) {
 std::string readFile(const char* name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> cellsOf(const Sheet& sheet) {
-    std::vector<std::string> cells;
-    for (int r = 0; r < sheet.rowCount(); ++r)
-        for (int c = 0; c < sheet.colCount(); ++c)
-            cells.push_back(sheet.cell(c, r));
-    return cells;
-}
-
-// A loaded row holds its items from column 0 and empty cells after them. Written and read
-// again, an empty cell comes back as a single space unless it is the last of a row of two or
-// more columns (a trailing comma gives no item).
-std::vector<std::string> expectedAfterCycle(const Sheet& sheet) {
-    std::vector<std::string> cells;
-    for (int r = 0; r < sheet.rowCount(); ++r)
-        for (int c = 0; c < sheet.colCount(); ++c) {
-            const std::string& cell = sheet.cell(c, r);
-            const bool keptEmpty = sheet.colCount() >= 2 && c == sheet.colCount() - 1;
-            cells.push_back(cell.empty() && !keptEmpty ? std::string(" ") : cell);
-        }
-    return cells;
-}
-
-bool sameShape(const Sheet& a, const Sheet& b) {
-    return a.rowCount() == b.rowCount() && a.colCount() == b.colCount() &&
-           a.fixedRows() == b.fixedRows() && a.fixedCols() == b.fixedCols();
 }
 
 bool onlyEntryIs(const char* name) {
@@ -106,17 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         vimtally::loadGrid(loaded, "hfood.txt");
     } catch (const vimtally::Error& error) {
-        const std::string message = error.what();
-        const std::string outOfBounds = "List index out of bounds (";
-        if (message.starts_with(outOfBounds)) {
-            const auto lineCount = vimtally::splitLines(bytes).lines.size();
-            check(message == outOfBounds + std::to_string(lineCount) + ")",
-                  "a missing line is named by the file's line count");
-        } else {
-            check(message.ends_with("' is not a valid integer value") ||
-                      message.starts_with("Sheet file hfood.txt has too many "),
-                  "a load fails only for a missing line, a bad count or a huge count");
-        }
+        checkLoadFailure(error, bytes);
         return 0;
     }
 
@@ -128,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Sheet reloaded;
     vimtally::loadGrid(reloaded, "hfood.txt");
     check(sameShape(reloaded, loaded), "a saved sheet loads with the same counts");
-    check(cellsOf(reloaded) == expectedAfterCycle(loaded),
+    check(cellsAfterCycle(loaded, reloaded, false),
           "a saved sheet loads with the same cells, empty ones between items as spaces");
 
     // From the first cycle on, the file is read and written unchanged.
@@ -136,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string cycled = readFile("hfood.txt");
     Sheet third;
     vimtally::loadGrid(third, "hfood.txt");
-    check(sameShape(third, reloaded) && cellsOf(third) == cellsOf(reloaded),
+    check(sameShape(third, reloaded) && cellsAfterCycle(reloaded, third, true),
           "a sheet read back after one cycle stays the same");
     vimtally::saveGrid(third, "hfood.txt");
     check(readFile("hfood.txt") == cycled, "a sheet read back after one cycle is written the same");

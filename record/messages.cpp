@@ -20,6 +20,21 @@ std::string cannotCreateFile(std::string_view fileName) {
     return "Cannot create file " + std::string(fileName);
 }
 
+std::string streamWriteError(std::string_view fileName) {
+    return "Stream write error (" + std::string(fileName) + ")";
+}
+
+std::string cannotCompleteSave(std::string_view fileName, std::string_view keptIn) {
+    return "The save of " + std::string(fileName) +
+           " was cut short and cannot be completed; the text it was saving is kept in " +
+           std::string(keptIn);
+}
+
+std::string rootInOthersFolder(std::string_view owner) {
+    return "Vimtally will not run as root in a folder that belongs to another user (" +
+           std::string(owner) + "); start it as that user";
+}
+
 std::string listIndexOutOfBounds(long long index) {
     return "List index out of bounds (" + std::to_string(index) + ")";
 }

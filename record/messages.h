@@ -24,7 +24,12 @@ std::string changedOutsideKept(std::string_view fileName, std::string_view keptA
 std::string changedOutsideNotKept(std::string_view fileName, std::string_view problem);
 std::string removedOutside(std::string_view fileName);
 
-inline constexpr std::string_view streamWriteError = "Stream write error";
+// A text that could not be written whole: "Stream write error (cfig.vtz)".
+std::string streamWriteError(std::string_view fileName);
+// A write in place that a killed program left unfinished, and that the next start cannot finish.
+std::string cannotCompleteSave(std::string_view fileName, std::string_view keptIn);
+// A program run by root in a folder that belongs to another user.
+std::string rootInOthersFolder(std::string_view owner);
 // A second start in a folder where a copy runs (the error box adds the full stop).
 inline constexpr std::string_view alreadyOpenInFolder = "Vimtally is already open in this folder";
 inline constexpr std::string_view unableToInsertLine = "Unable to insert a line";

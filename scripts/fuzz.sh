@@ -6,7 +6,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$root/build/fuzz
-harnesses=(text_lines comma_text integer_text grid_file)
+harnesses=(text_lines comma_text integer_text grid_file grid_text)
+# The seed inputs of each harness; the in-memory twin of the sheet-file harness shares its seeds.
+seeds_of() {
+    case $1 in
+        grid_text) echo grid_file ;;
+        *) echo "$1" ;;
+    esac
+}
 
 cmake -S "$root/fuzz" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$dir" >/dev/null
@@ -26,7 +33,7 @@ for name in "${harnesses[@]}"; do
     findings=$dir/findings/$name
     mkdir -p "$corpus" "$findings"
     echo "== $name: fuzzing for ${seconds}s"
-    if ! "$dir/${name}_fuzzer" "$corpus" "$root/fuzz/corpus/$name" \
+    if ! "$dir/${name}_fuzzer" "$corpus" "$root/fuzz/corpus/$(seeds_of "$name")" \
         -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
         -artifact_prefix="$findings/" -print_final_stats=1 >"$dir/$name.log" 2>&1; then
         failed+=("$name")

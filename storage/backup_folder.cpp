@@ -2,6 +2,7 @@
 
 #include "storage/file_descriptor.h"
 #include "storage/file_names.h"
+#include "storage/regular_file.h"
 #include "storage/temporary_file.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vimtally {
 
@@ -23,9 +25,13 @@ namespace {
 // removed by the next pruning.
 constexpr std::string_view newFolderPrefix = ".vimtally-new-";
 constexpr std::string_view changedOutsideInfix = ".changed-outside-";
+// Below this much free space a copy is not made: the disk is not filled to its last block.
+constexpr std::uint64_t copyMargin = std::uint64_t{64} << 10;
 constexpr std::string_view markerText =
-    "Vimtally keeps the backups of its data files in this folder and removes it\n"
-    "once it is older than the newest 30 days' folders.\n";
+    "Vimtally keeps the backups of its data files in this folder and removes it once 30 day\n"
+    "folders were made after it. The order below, not the date, says which came later, so that\n"
+    "a clock that was wrong for a while costs no backup.\n";
+constexpr std::string_view orderKey = "order ";
 
 std::string problemWith(std::string_view what, int error) {
     return std::string(what) + ": " + std::strerror(error);
@@ -113,7 +119,8 @@ void syncFolder(const std::string& path) {
 
 bool makeBackupRoot(std::string& problem) {
     const std::string root(backupFolderName);
-    if (::mkdir(root.c_str(), 0777) != 0 && errno != EEXIST) {
+    // The backups are the user's alone; a folder that exists keeps the mode its owner gave it.
+    if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST) {
         problem = problemWith("Cannot make the folder " + root, errno);
         return false;
     }
@@ -125,13 +132,51 @@ bool makeBackupRoot(std::string& problem) {
     return true;
 }
 
-bool writeMarker(const std::string& folder) {
+bool writeMarker(const std::string& folder, std::uint64_t order) {
     const std::string path = folder + "/" + std::string(backupMarkerName);
-    FileDescriptor marker(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    const std::string text =
+        std::string(markerText) + std::string(orderKey) + std::to_string(order) + "\n";
+    FileDescriptor marker(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     return marker.valid() &&
-           ::write(marker.get(), markerText.data(), markerText.size()) ==
-               static_cast<ssize_t>(markerText.size()) &&
+           ::write(marker.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
            marker.close();
+}
+
+// The place of a day folder in the order the program made them: the number its marker holds; 0
+// for a folder made before markers held one, which counts as older than every numbered one.
+std::uint64_t madeOrder(const std::string& folder) {
+    const RegularFileBytes marker =
+        readRegularFile(folder + "/" + std::string(backupMarkerName), 4096);
+    const auto at = marker.bytes.find("\n" + std::string(orderKey));
+    if (marker.failure != ReadFailure::None || at == std::string::npos)
+        return 0;
+    std::uint64_t order = 0;
+    for (std::size_t i = at + 1 + orderKey.size();
+         i < marker.bytes.size() && isDigit(marker.bytes[i]); ++i) {
+        const auto digit = static_cast<std::uint64_t>(marker.bytes[i] - '0');
+        if (order > (UINT64_MAX - digit) / 10)
+            return 0;
+        order = order * 10 + digit;
+    }
+    return order;
+}
+
+struct DayFolder {
+    std::string name;
+    std::uint64_t order;
+};
+
+// The program's dated day folders, the last made first (of those made before markers held an
+// order, the latest date first).
+std::vector<DayFolder> dayFoldersNewestFirst() {
+    std::vector<DayFolder> days;
+    for (const std::string& entry : entriesOf(std::string(backupFolderName)))
+        if (isDateName(entry) && isOurFolder(rootEntry(entry)))
+            days.push_back({entry, madeOrder(rootEntry(entry))});
+    std::sort(days.begin(), days.end(), [](const DayFolder& a, const DayFolder& b) {
+        return a.order != b.order ? a.order > b.order : a.name > b.name;
+    });
+    return days;
 }
 
 // Removes what the program put into one of its day folders, then the folder; a folder that holds
@@ -159,12 +204,14 @@ void removeDayFolder(const std::string& path, std::span<const std::string_view> 
 bool makeDayFolder(const std::string& day, std::span<const std::string_view> names,
                    const std::function<void(const std::string&)>& fill,
                    std::vector<std::string>& problems) {
+    const std::vector<DayFolder> made = dayFoldersNewestFirst();
+    const std::uint64_t order = made.empty() ? 1 : made.front().order + 1;
     std::string temp = rootEntry(newFolderPrefix) + "XXXXXX";
-    if (::mkdtemp(temp.data()) == nullptr) {
+    if (::mkdtemp(temp.data()) == nullptr) { // made for the user alone (0700)
         problems.push_back(problemWith("Cannot make the backup folder " + day, errno));
         return false;
     }
-    if (!writeMarker(temp)) {
+    if (!writeMarker(temp, order)) {
         problems.push_back(problemWith("Cannot mark the backup folder " + day, errno));
         ::unlink((temp + "/" + std::string(backupMarkerName)).c_str());
         ::rmdir(temp.c_str());
@@ -199,54 +246,21 @@ std::vector<std::string> dataEntries(std::span<const std::string_view> names) {
     return found;
 }
 
-// Links keep the old files' blocks until the backup goes, so the save that follows needs room
-// for its new files beside them. Without that room (and a margin) no backup is kept, rather
-// than a backup making the save fail.
-bool roomToKeep(std::span<const std::string_view> names, std::string& problem) {
-    constexpr std::uint64_t margin = std::uint64_t{1} << 20; // 1 MiB
-    std::uint64_t kept = 0;
-    for (const std::string& entry : dataEntries(names)) {
-        struct stat st;
-        if (::stat(entry.c_str(), &st) == 0)
-            kept += static_cast<std::uint64_t>(st.st_size);
-    }
-    struct statvfs disk;
-    if (::statvfs(".", &disk) != 0)
-        return true; // nothing known: links cost nothing the save would miss
-    const std::uint64_t free = std::uint64_t{disk.f_bavail} * disk.f_frsize;
-    if (free >= kept + margin)
-        return true;
-    problem = "Too little free space to keep a backup today";
-    return false;
-}
-
-// Hard links to every regular data file of the data folder.
-void linkDataFiles(const std::string& folder, std::span<const std::string_view> names,
-                   std::vector<std::string>& problems) {
-    for (const std::string& entry : dataEntries(names)) {
-        const std::string link = folder + "/" + entry;
-        if (::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, link.c_str(), AT_SYMLINK_FOLLOW) != 0)
-            problems.push_back(problemWith("Cannot keep a backup of " + entry, errno));
-    }
-}
-
+// Keeps the newest keptBackupDays of the program's day folders, newest by the order they were
+// made in rather than by their dates, so that a clock that was wrong for a while never costs the
+// backups of the days the program ran; today's is never removed.
 void pruneDayFolders(std::chrono::local_days today, std::span<const std::string_view> names,
                      std::vector<std::string>& problems) {
     const std::string todayName = dateText(today);
-    std::vector<std::string> days;
-    for (const std::string& entry : entriesOf(std::string(backupFolderName))) {
-        const std::string path = rootEntry(entry);
-        if (isNewFolderName(entry) && isOurFolder(path))
-            removeDayFolder(path, names, problems);
-        else if (isDateName(entry) && entry != todayName && isOurFolder(path))
-            days.push_back(entry);
-    }
-    std::sort(days.begin(), days.end(), std::greater<>());
-    // Today's folder is one of the days kept.
+    for (const std::string& entry : entriesOf(std::string(backupFolderName)))
+        if (isNewFolderName(entry) && isOurFolder(rootEntry(entry)))
+            removeDayFolder(rootEntry(entry), names, problems);
+    std::vector<DayFolder> days = dayFoldersNewestFirst();
+    std::erase_if(days, [&todayName](const DayFolder& day) { return day.name == todayName; });
     const std::size_t keep =
         isOurFolder(rootEntry(todayName)) ? keptBackupDays - 1 : keptBackupDays;
     for (std::size_t i = keep; i < days.size(); ++i)
-        removeDayFolder(rootEntry(days[i]), names, problems);
+        removeDayFolder(rootEntry(days[i].name), names, problems);
 }
 
 bool copyContent(int from, int to) {
@@ -290,6 +304,45 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool shortOfRoom(int fd, std::uint64_t needed) {
+    struct statvfs disk;
+    return ::fstatvfs(fd, &disk) == 0 && std::uint64_t{disk.f_bavail} * disk.f_frsize < needed;
+}
+
+std::uint64_t freeBytes(const char* path) {
+    struct statvfs disk;
+    if (::statvfs(path, &disk) != 0)
+        return UINT64_MAX; // nothing known: the copy is tried, and a full disk fails it
+    return std::uint64_t{disk.f_bavail} * disk.f_frsize;
+}
+
+// A link where the file has no other name (so that only the program's save, which puts a new
+// file in its place, ever changes it) and a link can be made; else a copy, where it fits. A file
+// with other names (a hard link elsewhere) could be written through one of them, and the backup
+// with it.
+void keepDataFile(const std::string& entry, const std::string& folder,
+                  std::vector<std::string>& problems) {
+    struct stat st;
+    if (::stat(entry.c_str(), &st) != 0) {
+        problems.push_back(problemWith("Cannot keep a backup of " + entry, errno));
+        return;
+    }
+    const std::string kept = folder + "/" + entry;
+    if (st.st_nlink == 1 &&
+        ::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, kept.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return;
+    if (freeBytes(".") < static_cast<std::uint64_t>(st.st_size) + copyMargin)
+        problems.push_back("Too little free space to keep a backup of " + entry);
+    else if (!copyFileTo(entry, kept))
+        problems.push_back(problemWith("Cannot keep a backup of " + entry, errno));
+}
+
+// What makeRoomForSave gave up, for the close to tell.
+std::vector<std::string>& givenUp() {
+    static std::vector<std::string> notes;
+    return notes;
+}
+
 } // namespace
 
 std::string dateText(std::chrono::local_days day) {
@@ -316,11 +369,10 @@ BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
             outcome.folder = day; // kept on an earlier shut-down today
         else
             outcome.problems.push_back(day + " was not made by Vimtally; no backup is kept today");
-    } else if (!roomToKeep(names, problem)) {
-        outcome.problems.push_back(problem);
     } else {
         const auto fill = [&](const std::string& folder) {
-            linkDataFiles(folder, names, outcome.problems);
+            for (const std::string& entry : dataEntries(names))
+                keepDataFile(entry, folder, outcome.problems);
         };
         if (makeDayFolder(day, names, fill, outcome.problems))
             outcome.folder = day;
@@ -353,8 +405,8 @@ bool copyFileTo(const std::string& source, const std::string& destination) {
     if (!from.valid() || ::fstat(from.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     TemporaryFile temp(folderOf(destination), nameOf(destination));
-    if (!temp.created() || !copyContent(from.get(), temp.fd()) ||
-        ::fchmod(temp.fd(), st.st_mode & 0777) != 0 || ::fsync(temp.fd()) != 0 || !temp.close() ||
+    if (!temp.created() || !copyContent(from.get(), temp.fd()) || ::fchmod(temp.fd(), 0600) != 0 ||
+        ::fsync(temp.fd()) != 0 || !temp.close() ||
         ::rename(temp.path().c_str(), destination.c_str()) != 0)
         return false;
     temp.renamed();
@@ -376,6 +428,43 @@ void separateBackupLinks(const struct stat& file) {
                 ::unlink(path.c_str()); // it would hold the new content under an old date
         }
     }
+}
+
+bool makeRoomForSave(int fd, std::uint64_t needed) {
+    struct stat written;
+    struct stat root;
+    // Only where the disk is short of what is left to write, and only on the backups' own disk,
+    // is the room the backups' doing.
+    if (!shortOfRoom(fd, needed) || ::fstat(fd, &written) != 0 ||
+        ::stat(std::string(backupFolderName).c_str(), &root) != 0 || written.st_dev != root.st_dev)
+        return false;
+    bool freed = false;
+    std::vector<DayFolder> days = dayFoldersNewestFirst();
+    for (auto day = days.rbegin(); day != days.rend(); ++day) {
+        const std::string folder = rootEntry(day->name);
+        for (const std::string& entry : entriesOf(folder)) {
+            const std::string path = folder + "/" + entry;
+            struct stat st;
+            // An old version that the backup alone still names holds blocks the save can use;
+            // an outside version kept there is never given up.
+            const bool dataName = std::any_of(
+                dataFileNamesRead.begin(), dataFileNamesRead.end(),
+                [&entry](std::string_view name) { return equalsIgnoringAsciiCase(entry, name); });
+            if (!dataName || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+                st.st_nlink != 1 || ::unlink(path.c_str()) != 0)
+                continue;
+            givenUp().push_back("The backup " + path +
+                                " was given up to make room for saving the files");
+            freed = true;
+        }
+        if (!shortOfRoom(fd, needed))
+            break;
+    }
+    return freed;
+}
+
+std::vector<std::string> takeBackupsGivenUp() {
+    return std::exchange(givenUp(), {});
 }
 
 } // namespace vimtally

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,12 +28,17 @@ struct BackupOutcome {
 };
 
 // Called once at shut-down, before the first data file is replaced. The first time on a day it
-// keeps every data file as it is now (every entry matching a name, without regard to case) as a
-// hard link in the day's folder: free, since each save puts a new file in the old one's place. The
-// folder is filled under a temporary name and then renamed, so a day's folder is whole or absent,
-// and a later shut-down on the same day finds it and keeps nothing more. Then removes the
-// program's day folders beyond the newest keptBackupDays (never today's). Makes no copies, and
-// gives up on what it cannot do, listing it.
+// keeps every data file as it is now (every entry matching a name, without regard to case) in the
+// day's folder: a hard link, free, since each save puts a new file in the old one's place; a copy
+// where the file has other names (a hard link elsewhere, through which it could change) or cannot
+// be linked, when the copy fits on the disk. A backup never costs the save: should the save run
+// out of room, it takes back what the backups hold (makeRoomForSave). The folder is filled under
+// a temporary name and then renamed, so a day's folder is whole or absent, and a later shut-down
+// on the same day finds it and keeps nothing more. Then removes the program's day folders beyond
+// the keptBackupDays made last: by the order they were made in, which each folder's marker holds,
+// not by their dates, so that a clock that was wrong for a while never costs the backups of the
+// days the program ran (and never today's). Gives up on what it cannot do, listing it. The
+// folders it makes are the user's alone (0700).
 BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
                               std::span<const std::string_view> names = dataFileNamesRead);
 
@@ -40,8 +46,18 @@ BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
 // had, with the reason in problem.
 std::optional<std::string> dayBackupFolder(std::chrono::local_days day, std::string& problem);
 
-// Copies the file at source to destination (through a temporary file beside it, renamed into
-// place, so a destination that is a hard link to the source becomes a file of its own).
+// Called when a save runs out of room while writing fd with needed bytes still to write: gives
+// up, from the day folder made earliest on, the old versions that only the program's backups still
+// name (a backup never costs the save; an outside version kept there is never given up), until the
+// disk has the room; each is noted in takeBackupsGivenUp(). True when something was removed, so
+// that the write may go on; false when the disk is not short of needed bytes (the failure is then
+// not the backups' doing) or nothing could be given up.
+bool makeRoomForSave(int fd, std::uint64_t needed);
+std::vector<std::string> takeBackupsGivenUp();
+
+// Copies the file at source to destination, readable by the user alone (through a temporary file
+// beside it, renamed into place, so a destination that is a hard link to the source becomes a
+// file of its own).
 bool copyFileTo(const std::string& source, const std::string& destination);
 
 // For a data file about to be written in place: every backup that is a hard link to it is made a

@@ -2,6 +2,7 @@
 
 #include "record/error.h"
 #include "record/messages.h"
+#include "storage/backup_folder.h"
 #include "storage/data_limits.h"
 #include "storage/file_attributes.h"
 #include "storage/file_names.h"
@@ -20,10 +21,13 @@ namespace vimtally {
 
 namespace {
 
+// A disk that fills up first takes back the room the program's own backups hold
+// (makeRoomForSave).
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
+        if (written < 0 &&
+            (errno == EINTR || (errno == ENOSPC && makeRoomForSave(fd, bytes.size()))))
             continue;
         if (written <= 0)
             return false;
@@ -44,12 +48,6 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-mode_t currentUmask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 // Root may write anything, so the mode bits are looked at as well: a file or directory with no
 // write bit at all is read-only to everyone.
 bool hasWriteBit(mode_t mode) {
@@ -62,7 +60,7 @@ bool refusedByFolder(int error) {
     return error == EACCES || error == EPERM;
 }
 
-void syncDirectory(const std::string& directory) {
+void syncDirectory(const std::string& directory, std::string_view name) {
     const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return;
@@ -70,7 +68,7 @@ void syncDirectory(const std::string& directory) {
     const bool failed = ::fsync(dir) != 0 && errno != EINVAL;
     ::close(dir);
     if (failed)
-        throw Error(std::string(messages::streamWriteError));
+        throw Error(messages::streamWriteError(name));
 }
 
 } // namespace
@@ -154,7 +152,7 @@ bool replaceThroughTemporary(const WriteTarget& target, const std::string& direc
         return false;
     }
     if (!writeAll(temp.fd(), bytes))
-        throw Error(std::string(messages::streamWriteError));
+        throw Error(messages::streamWriteError(name));
     if (target.exists && (target.st.st_uid != ::geteuid() || target.st.st_gid != ::getegid())) {
         // Only root may give a file away; anyone else keeps the new file as their own.
         const int kept = ::fchown(temp.fd(), target.st.st_uid, target.st.st_gid);
@@ -164,18 +162,19 @@ bool replaceThroughTemporary(const WriteTarget& target, const std::string& direc
     // then restore the set-id bits an ACL may have cleared; the ACL's mask is the group bits.
     if (target.exists && !carryExtendedAttributes(target.path, temp.fd()))
         return false;
-    const mode_t mode = target.exists ? (target.st.st_mode & 07777) : (0666 & ~currentUmask());
+    // The week is the user's alone; a file that exists keeps the mode its owner gave it.
+    const mode_t mode = target.exists ? (target.st.st_mode & 07777) : 0600;
     if (::fchmod(temp.fd(), mode) != 0)
         throw cannotCreate(name);
     if (::fsync(temp.fd()) != 0 || !temp.close())
-        throw Error(std::string(messages::streamWriteError));
+        throw Error(messages::streamWriteError(name));
     if (::rename(temp.path().c_str(), target.path.c_str()) != 0) {
         if (!refusedByFolder(errno))
             throw cannotCreate(name);
         return false;
     }
     temp.renamed();
-    syncDirectory(directory);
+    syncDirectory(directory, name);
     return true;
 }
 

@@ -44,9 +44,10 @@ bool dataFileExists(std::string_view name);
 // When the folder takes no new files (or refuses the rename) while the file itself may be
 // written, and when the new file could not carry the old one's attributes, the file is written in
 // place instead (in_place_write.h).
+// A new file is readable and writable by the user alone (0600).
 // Throws "Cannot create file <name>" when the file cannot be created or replaced and
-// "Stream write error" when the text cannot be written whole; the old file is then untouched
-// and no temporary file is left.
+// "Stream write error (<name>)" when the text cannot be written whole; the old file is then
+// untouched and no temporary file is left.
 void replaceFileContents(std::string_view name, std::string_view bytes,
                          const std::optional<FileOrigin>& readFrom = std::nullopt);
 

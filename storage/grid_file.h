@@ -4,6 +4,7 @@
 #include "storage/file_origin.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vimtally {
@@ -20,6 +21,14 @@ inline constexpr int maxSheetCols = 100;
 // leaves the sheet as it was). A load that fails part-way keeps the counts already set and the
 // rows already read. Gives what it read the sheet from.
 FileOrigin loadGrid(Sheet& sheet, std::string_view fileName);
+
+// What loadGrid does with the bytes it read, without the file: fills the sheet from a sheet
+// file's text, failing as loadGrid does (fileName names the file in the messages), including the
+// bound on the number of lines.
+void readGrid(Sheet& sheet, std::string_view bytes, std::string_view fileName);
+
+// The text saveGrid writes.
+std::string gridText(const Sheet& sheet);
 
 // Writes the counts and every row, each line followed by CR LF; readFrom as for
 // replaceFileContents.

@@ -4,9 +4,11 @@
 #include "record/messages.h"
 #include "storage/backup_folder.h"
 #include "storage/file_descriptor.h"
+#include "storage/in_place_journal.h"
 #include "storage/regular_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/resource.h>
 
@@ -27,9 +29,16 @@ bool reserveSpace(int fd, off_t size, off_t oldSize) {
     if (size == 0)
         return true;
     // KEEP_SIZE allocates the blocks without changing the file's length or content.
-    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
-        return true;
-    if (errno != EOPNOTSUPP && errno != ENOSYS)
+    int error = 0;
+    for (;;) {
+        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0)
+            return true;
+        error = errno;
+        // A disk that fills up first takes back the room the program's own backups hold.
+        if (error != ENOSPC || !makeRoomForSave(fd, static_cast<std::uint64_t>(size)))
+            break;
+    }
+    if (error != EOPNOTSUPP && error != ENOSYS)
         return false;
     if (size <= oldSize)
         return true; // nothing to reserve beyond the blocks the file holds
@@ -60,9 +69,14 @@ bool writeAllAt(int fd, std::string_view bytes) {
 
 } // namespace
 
+bool writeWholeInPlace(int fd, std::string_view bytes) {
+    return writeAllAt(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+           ::fsync(fd) == 0;
+}
+
 void writeInPlace(const std::string& path, const struct stat& target, std::string_view bytes,
                   std::string_view name) {
-    const auto streamError = [] { return Error(std::string(messages::streamWriteError)); };
+    const auto streamError = [name] { return Error(messages::streamWriteError(name)); };
 
     // Most files are written back as they were read: then nothing is put at risk.
     const RegularFileBytes current = readRegularFile(path, bytes.size());
@@ -81,9 +95,12 @@ void writeInPlace(const std::string& path, const struct stat& target, std::strin
     const auto size = static_cast<off_t>(bytes.size());
     if (!reserveSpace(file.get(), size, st.st_size))
         throw streamError();
-    if (!writeAllAt(file.get(), bytes) || ::ftruncate(file.get(), size) != 0 ||
-        ::fsync(file.get()) != 0 || !file.close())
+    // From here a kill leaves the file half written: the journal keeps the whole text for the
+    // next start. Should the write fail, the journal stays too, and the next start completes it.
+    InPlaceJournal journal(path, st, bytes, name);
+    if (!writeWholeInPlace(file.get(), bytes) || !file.close())
         throw streamError();
+    journal.finish();
 }
 
 } // namespace vimtally

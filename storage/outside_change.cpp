@@ -77,9 +77,10 @@ std::optional<OutsideChange> checkOutsideChange(const FileOrigin& readFrom, std:
     if (!folder)
         return result;
     const std::string kept = freeKeptName(*folder, result.fileName, now);
-    if (::linkat(AT_FDCWD, result.fileName.c_str(), AT_FDCWD, kept.c_str(), AT_SYMLINK_FOLLOW) !=
-            0 &&
-        !copyFileTo(result.fileName, kept)) {
+    // A file with other names could change through one of them: it is copied, not linked.
+    const bool linked = st.st_nlink == 1 && ::linkat(AT_FDCWD, result.fileName.c_str(), AT_FDCWD,
+                                                     kept.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    if (!linked && !copyFileTo(result.fileName, kept)) {
         result.problem = "Cannot keep a copy of " + result.fileName + " in " + *folder;
         return result;
     }

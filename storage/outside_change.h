@@ -32,8 +32,9 @@ struct OutsideChange {
 
 // Called at shut-down just before the file is replaced. When the file changed since start-up read
 // it, keeps the outside version in the day's backup folder: a hard link, or a copy where a link
-// cannot be made. A file that is gone has no version to keep, and one that is not a regular file
-// is left alone (the write refuses to replace it). Gives nothing when the file is unchanged.
+// cannot be made or the file has other names (through which the kept version would change). A file
+// that is gone has no version to keep, and one that is not a regular file is left alone (the write
+// refuses to replace it). Gives nothing when the file is unchanged.
 std::optional<OutsideChange> checkOutsideChange(const FileOrigin& readFrom, std::string_view name,
                                                 std::chrono::local_seconds now);
 

@@ -7,6 +7,7 @@
 #include "storage/backup_folder.h"
 #include "storage/file_io.h"
 #include "storage/grid_file.h"
+#include "storage/in_place_journal.h"
 
 namespace vimtally {
 
@@ -108,6 +109,9 @@ constexpr std::array<DataFile, dataFiles.size()> writeOrder{
 } // namespace
 
 void WeekFiles::load(const SortLines& sortItems) {
+    // A save in place that a kill cut short is completed before any file is read; one that
+    // cannot be ends the start-up here, with every file unread.
+    completeInterruptedWrites();
     read(DataFile::IndulgeSheet);
     read(DataFile::HealthSheet);
     read(DataFile::ExerciseSheet);

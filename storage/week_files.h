@@ -34,9 +34,10 @@ class WeekFiles {
 public:
     explicit WeekFiles(Week& week) : week_(week) {}
 
-    // Reads the files in the start-up order, each item list sorted into its sheet's row titles
-    // right after it is read. The first file that cannot be read throws and ends the reading:
-    // it and the files after it stay unread, and the close leaves them as they are.
+    // Completes a write in place that a killed close left journalled, then reads the files in
+    // the start-up order, each item list sorted into its sheet's row titles right after it is
+    // read. The first file that cannot be read throws and ends the reading: it and the files
+    // after it stay unread, and the close leaves them as they are.
     void load(const SortLines& sortItems);
 
     // Keeps the day's backup, then writes the week in the shut-down order: every file that was

@@ -77,9 +77,13 @@ TEST_F(Backups, FirstShutDownOfADayKeepsEveryDataFileAsALink) {
 
 TEST_F(Backups, KeepsTheNewestThirtyDaysOfItsOwnFoldersAndNothingElse) {
     writeFile("tot.cfg", "0");
-    ASSERT_TRUE(std::filesystem::create_directories("vimtally-backups/2024-01-01")); // a user's
-    writeFile("vimtally-backups/2024-01-01/mine.txt", "mine");
-    ASSERT_TRUE(std::filesystem::create_directory("vimtally-backups/2024-01-15")); // a user's
+    // The user's own dated folders, holding what the program keeps there, and dated after every
+    // folder of the program's: no rule by name or by content may take them.
+    for (const char* folder : {"vimtally-backups/2024-06-01", "vimtally-backups/2024-06-15"}) {
+        ASSERT_TRUE(std::filesystem::create_directories(folder));
+        writeFile(std::string(folder) + "/tot.cfg", "mine");
+        writeFile(std::string(folder) + "/mem1.txt", "mine");
+    }
 
     const local_days start = local_days{2024y / February / 1};
     std::vector<std::string> problems;
@@ -98,16 +102,37 @@ TEST_F(Backups, KeepsTheNewestThirtyDaysOfItsOwnFoldersAndNothingElse) {
               "1");
     const vimtally::BackupOutcome last = vimtally::backUpDataFiles(start + days(40) + 12h);
 
-    Names expected{"2024-01-01", "2024-01-15", "2024-02-02"};
+    Names expected{"2024-06-01", "2024-06-15", "2024-02-02"};
     for (int day = 40 - 29; day <= 40; ++day)
         expected.insert(vimtally::dateText(start + days(day)));
     EXPECT_EQ(dayFolders(), expected);
     EXPECT_EQ(entriesIn("vimtally-backups/2024-02-02"),
               (Names{".vimtally-backup", "mine.txt", "tot.cfg"}));
-    EXPECT_EQ(entriesIn("vimtally-backups/2024-01-01"), Names{"mine.txt"});
+    EXPECT_EQ(entriesIn("vimtally-backups/2024-06-01"), (Names{"mem1.txt", "tot.cfg"}));
+    EXPECT_EQ(entriesIn("vimtally-backups/2024-06-15"), (Names{"mem1.txt", "tot.cfg"}));
     EXPECT_TRUE(std::any_of(last.problems.begin(), last.problems.end(), [](const auto& p) {
         return p.find("2024-02-02") != std::string::npos;
     }));
+}
+
+// A clock a year ahead for a while, then set right: the days the program ran after that keep
+// their backups, and the wrong year's folders go first, as they were made first.
+TEST_F(Backups, AClockThatWasWrongForAWhileCostsNoBackupOfADayTheProgramRan) {
+    writeFile("tot.cfg", "0");
+    const local_days ahead = local_days{2027y / January / 1};
+    const local_days right = local_days{2026y / June / 1};
+    for (int day = 0; day < 35; ++day)
+        vimtally::backUpDataFiles(ahead + days(day) + 12h);
+    for (int day = 0; day < 3; ++day)
+        EXPECT_EQ(vimtally::backUpDataFiles(right + days(day) + 12h).problems,
+                  std::vector<std::string>{});
+
+    Names expected;
+    for (int day = 35 - 27; day < 35; ++day)
+        expected.insert(vimtally::dateText(ahead + days(day)));
+    for (int day = 0; day < 3; ++day)
+        expected.insert(vimtally::dateText(right + days(day)));
+    EXPECT_EQ(dayFolders(), expected);
 }
 
 TEST_F(Backups, ABackupThatCannotBeMadeIsOnlyReported) {
@@ -127,9 +152,9 @@ TEST_F(Backups, ABackupThatCannotBeMadeIsOnlyReported) {
     EXPECT_EQ(entriesIn("vimtally-backups/2024-05-06"), Names{});
 }
 
-// Links keep the old files' blocks: on a nearly full disk they would make the save that follows
-// fail, so no backup is kept there and the save goes ahead.
-TEST_F(Backups, NoBackupWhereItWouldLeaveTheSaveNoRoom) {
+// Links keep the old files' blocks once the save puts new files in their place: on a nearly full
+// disk the save takes that room back rather than fail for the backup's sake, and says so.
+TEST_F(Backups, TheSaveTakesBackTheRoomItsBackupHolds) {
     REQUIRE_CAPABILITY(::geteuid() == 0, "root, to mount a tmpfs");
     ASSERT_TRUE(std::filesystem::create_directory("disk"));
     const ScopedTmpfs disk("disk", "size=512k");
@@ -137,13 +162,21 @@ TEST_F(Backups, NoBackupWhereItWouldLeaveTheSaveNoRoom) {
     ASSERT_EQ(::chdir("disk"), 0);
     const std::string week(150 * 1024, 'w');
     writeFile("mem1.txt", week);
+    writeFile("mem2.txt", week);
 
     const vimtally::BackupOutcome outcome = vimtally::backUpDataFiles(monday + 9h);
-    EXPECT_EQ(outcome.folder, "");
-    EXPECT_EQ(outcome.problems,
-              std::vector<std::string>{"Too little free space to keep a backup today"});
-    vimtally::replaceFileContents("mem1.txt", week + week);
-    EXPECT_EQ(vimtally::readDataFile("mem1.txt").bytes.size(), 2 * week.size());
+    EXPECT_EQ(outcome.problems, std::vector<std::string>{});
+    // Room for each new file beside the old ones, but not beside the old ones and the first.
+    vimtally::replaceFileContents("mem1.txt", week + "1");
+    vimtally::replaceFileContents("mem2.txt", week + "2");
+    EXPECT_EQ(vimtally::readDataFile("mem1.txt").bytes, week + "1");
+    EXPECT_EQ(vimtally::readDataFile("mem2.txt").bytes, week + "2");
+    EXPECT_EQ(entriesIn(outcome.folder), (Names{".vimtally-backup", "mem2.txt"}));
+    EXPECT_EQ(readFile(outcome.folder + "/mem2.txt"), week);
+    EXPECT_EQ(vimtally::takeBackupsGivenUp(),
+              std::vector<std::string>{
+                  "The backup vimtally-backups/2024-05-06/mem1.txt was given up to make room for "
+                  "saving the files"});
     ASSERT_EQ(::chdir(".."), 0);
 }
 

@@ -71,11 +71,12 @@ TEST_F(FileIo, KeepsThePermissionBits) {
     EXPECT_EQ(modeOf("mem3.txt"), 0604u);
 }
 
-TEST_F(FileIo, NewFileFollowsTheUmask) {
-    const mode_t previous = ::umask(027);
+// The week is nobody else's business, whatever umask the session has.
+TEST_F(FileIo, NewFileIsTheUsersAlone) {
+    const mode_t previous = ::umask(022);
     vimtally::replaceFileContents("mem3.txt", "new");
     ::umask(previous);
-    EXPECT_EQ(modeOf("mem3.txt"), 0640u);
+    EXPECT_EQ(modeOf("mem3.txt"), 0600u);
 }
 
 TEST_F(FileIo, KeepsTheOwnerWhenAllowed) {
@@ -190,13 +191,14 @@ TEST_F(FileIo, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
             ::setrlimit(RLIMIT_FSIZE, &limit);
             const std::string message =
                 errorOf([] { vimtally::replaceFileContents("hfood.txt", std::string(4096, 'x')); });
-            ::_exit(message == "Stream write error" ? 0 : 1);
+            ::_exit(message == "Stream write error (hfood.txt)" ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_EQ(::chmod(".", 0755), 0);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with \"Stream write error\"";
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "the write did not fail with \"Stream write error (hfood.txt)\"";
         EXPECT_EQ(readFile("Hfood.txt"), old);
         EXPECT_EQ(entries(), Names{"Hfood.txt"});
     }
@@ -219,7 +221,7 @@ TEST_F(FileIo, InPlaceWriteOnAFullDiskLeavesTheFileUntouched) {
     ASSERT_EQ(::chmod("disk", 0555), 0);
     const std::string message =
         errorOf([] { vimtally::replaceFileContents("disk/mem1.txt", std::string(40000, 'n')); });
-    EXPECT_EQ(message, "Stream write error");
+    EXPECT_EQ(message, "Stream write error (disk/mem1.txt)");
     const std::string after = readFile("disk/mem1.txt");
     EXPECT_TRUE(after == old) << "the file holds " << after.size() << " bytes";
 }
@@ -274,21 +276,22 @@ TEST_F(FileIo, AnythingButARegularFileIsRefusedAndLeftAlone) {
 }
 
 TEST_F(FileIo, FilesPastTheBoundsFailAtOnceAndAreLeftUntouched) {
-    using vimtally::maxDataFileBytes;
-    using vimtally::maxDataFileLines;
+    // The bounds written out, not taken from the constants they check.
+    constexpr off_t bytes = 32 * 1024 * 1024; // 32 MiB
+    constexpr std::size_t lines = 1'048'576;
     // Sparse: the size alone refuses it, before anything is read.
     writeFile("mem1.txt", "");
-    ASSERT_EQ(::truncate("mem1.txt", maxDataFileBytes + 1), 0);
-    EXPECT_EQ(errorOf([] { vimtally::readDataLines("mem1.txt").text; }),
+    ASSERT_EQ(::truncate("mem1.txt", bytes + 1), 0);
+    EXPECT_EQ(errorOf([] { vimtally::readDataLines("mem1.txt"); }),
               "File mem1.txt is too large (over 32 MiB)");
-    ASSERT_EQ(::truncate("mem1.txt", maxDataFileBytes), 0);
-    EXPECT_EQ(vimtally::readDataFile("mem1.txt").bytes.size(), maxDataFileBytes);
+    ASSERT_EQ(::truncate("mem1.txt", bytes), 0);
+    EXPECT_EQ(vimtally::readDataFile("mem1.txt").bytes.size(), static_cast<std::size_t>(bytes));
 
-    writeFile("mem2.txt", std::string(maxDataFileLines + 1, '\n'));
-    EXPECT_EQ(errorOf([] { vimtally::readDataLines("MEM2.TXT").text; }),
+    writeFile("mem2.txt", std::string(lines + 1, '\n'));
+    EXPECT_EQ(errorOf([] { vimtally::readDataLines("MEM2.TXT"); }),
               "File MEM2.TXT has too many lines (over 1048576)");
-    writeFile("mem2.txt", std::string(maxDataFileLines - 1, '\n') + "last");
-    EXPECT_EQ(vimtally::readDataLines("mem2.txt").text.lines.size(), maxDataFileLines);
+    writeFile("mem2.txt", std::string(lines - 1, '\n') + "last");
+    EXPECT_EQ(vimtally::readDataLines("mem2.txt").text.lines.size(), lines);
 }
 
 } // namespace

@@ -10,13 +10,18 @@
 #include <unistd.h>
 
 // Storage tests run inside a fresh directory of their own, which is the current directory for
-// the test's whole run; the data files are looked for there.
+// the test's whole run; the data files are looked for there. What the program keeps in the user's
+// state folder (the journals of writes in place) goes to a fresh one beside it, never to the
+// home of the user running the tests.
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "vimtally.XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
+        stateDir_ = dir_.string() + ".state";
+        ASSERT_TRUE(std::filesystem::create_directory(stateDir_));
+        ASSERT_EQ(::setenv("XDG_STATE_HOME", stateDir_.c_str(), 1), 0);
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
     }
@@ -25,7 +30,11 @@ protected:
         std::filesystem::current_path(previous_);
         ::chmod(dir_.c_str(), 0700); // a test may have made it read-only
         std::filesystem::remove_all(dir_);
+        std::filesystem::remove_all(stateDir_);
     }
+
+    // The state folder's own folder, where the program keeps what lives outside a data folder.
+    std::string stateFolder() const { return stateDir_.string() + "/vimtally"; }
 
     static void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream out(name, std::ios::binary | std::ios::trunc);
@@ -54,5 +63,6 @@ protected:
 
 private:
     std::filesystem::path dir_;
+    std::filesystem::path stateDir_;
     std::filesystem::path previous_;
 };

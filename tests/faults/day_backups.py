@@ -1,10 +1,13 @@
 """The day's backup under vimtally-backups: the first close of a day keeps the files as they
 were, later closes that day add nothing, the newest 30 of the program's day folders stay and no
-folder of the user's goes; and no backup when the disk lacks room for it beside the new files.
-The program reads the date from the system clock, which libfaketime sets."""
+folder of the user's goes, whatever the clock did; a backup wherever it fits, never at the cost
+of the save; copies of files with other names, and the bytes a symbolic link leads to. The program
+reads the date from the system clock, which libfaketime sets."""
 
+import contextlib
 import datetime
 import os
+import signal
 import subprocess
 
 import harness as h
@@ -105,45 +108,181 @@ def closes_on_two_days(check, prog, folder, old, new, days, names):
     expect_folders("second day", EARLIER[-(KEPT_DAYS - 2):] + list(names))
 
 
+def small_week():
+    return {"cfig.vtz": b"100\n", "mem1.txt": b"Salmon\n", "mem2.txt": b"Cake\n",
+            "mem3.txt": b"Run\n", "tot.cfg": b"100\n", "Hfood.txt": h.sheet_file(b"Salmon", rows=5),
+            "indsave.txt": h.sheet_file(b"Cake", rows=5),
+            "EXEsave.txt": h.sheet_file(b"Run", rows=5)}
+
+
+def our_days(root):
+    return sorted(n for n in os.listdir(root) if os.path.isfile(os.path.join(root, n, MARKER)))
+
+
+def only_day(folder):
+    root = os.path.join(folder, "vimtally-backups")
+    days = our_days(root) if os.path.isdir(root) else []
+    return os.path.join(root, days[0]) if len(days) == 1 else None
+
+
+def linked_elsewhere(check, prog, old):
+    """mem1.txt has a second name outside the data folder (a hard link), through which another
+    program writes while the window is open: the day's backup and the outside version kept are
+    copies, which keep what they hold when that name is written again."""
+    top = h.fresh_folder()
+    try:
+        folder, elsewhere = os.path.join(top, "week"), os.path.join(top, "elsewhere")
+        os.mkdir(folder)
+        os.mkdir(elsewhere)
+        h.write_files(folder, old)
+        other = os.path.join(elsewhere, "mem1 also.txt")
+        os.link(os.path.join(folder, "mem1.txt"), other)
+        started = h.Started(prog, folder)
+        try:
+            if not check.expect(started.wait_ready(idle_first=True), "linked: no start"):
+                return
+            outside = b"written through another name\n"
+            with open(other, "r+b") as f:
+                f.write(outside)
+                f.truncate()
+            os.kill(started.pid, signal.SIGTERM)
+            outcome = started.wait()
+        finally:
+            started.kill()
+        check.expect(len(outcome.messages) == 1 and b"kept as" in outcome.messages[0],
+                     "linked: messages %s" % outcome.messages)
+        day = only_day(folder)
+        if not check.expect(day is not None, "linked: no backup"):
+            return
+        kept = [os.path.join(day, n) for n in os.listdir(day) if ".changed-outside-" in n]
+        with open(other, "r+b") as f:
+            f.write(b"and again\n")
+        for path in [os.path.join(day, "mem1.txt")] + kept:
+            with open(path, "rb") as f:
+                check.expect(f.read() == outside and not os.path.samefile(path, other),
+                             "linked: %s changed with the other name" % os.path.relpath(path, top))
+        check.expect(len(kept) == 1, "linked: outside versions kept: %s" % kept)
+    finally:
+        h.remove_folder(top)
+
+
 def pages(size):
     return (size + 4095) // 4096
 
 
-def no_room(check, prog, old, new):
-    """A disk with room for the new files but not for them beside a backup of the old ones."""
+@contextlib.contextmanager
+def small_disk(check, size):
+    """A tmpfs of size bytes; None when there is none."""
     if not (check.is_root("to mount a tmpfs") and check.has_tool("mount")):
+        yield None
         return
-    # The save needs the new files' pages, and room for the largest beside its old copy.
-    size = 4096 * (sum(pages(len(c)) for c in new.values())
-                   + max(pages(len(c)) for c in new.values()) + 64)
     mount_point = h.fresh_folder()
     mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "vimtally-faults",
                               mount_point], capture_output=True)
-    if mounted.returncode != 0:
-        h.remove_folder(mount_point)
-        check.lacks("tmpfs mount (%s)" % mounted.stderr.decode().strip())
-        return
     try:
-        h.write_files(mount_point, old)
-        free = os.statvfs(mount_point).f_bavail * 4096
-        check.expect(free < sum(len(c) for c in old.values()) + (1 << 20),
-                     "no room: the tmpfs has room for a backup (%d bytes free)" % free)
-        outcome = h.run(prog, mount_point)
-        check.expect(outcome.messages == [], "no room: messages %s" % outcome.messages)
-        check.expect(h.snapshot(mount_point) == new, "no room: the files were not saved")
-        root = os.path.join(mount_point, "vimtally-backups")
-        left = os.listdir(root) if os.path.isdir(root) else []
-        check.expect(not left, "no room: a backup was kept: %s" % left)
+        if mounted.returncode != 0:
+            check.lacks("tmpfs mount (%s)" % mounted.stderr.decode().strip())
+            yield None
+        else:
+            yield mount_point
     finally:
-        subprocess.run(["umount", mount_point])
+        if mounted.returncode == 0:
+            subprocess.run(["umount", mount_point])
         h.remove_folder(mount_point)
+
+
+def little_room(check, prog, old, new):
+    """Links take no room until the save puts new files in the old ones' place, and the save
+    takes that room back should it need it. With room for the save beside the links, though less
+    than the files' size and a megabyte, the day's backup is kept whole; with room for the save
+    alone, the files are saved all the same, and whatever the backup keeps holds the old bytes."""
+    small = small_week()
+    _, small_new = h.start_and_exit(prog, small)
+    # The save needs the new files' pages, and room for the largest beside its old copy.
+    just_the_save = 4096 * (sum(pages(len(c)) for c in new.values())
+                            + max(pages(len(c)) for c in new.values()) + 64)
+    for trial, week, saved, size, whole in [("room for links", small, small_new, 256 << 10, True),
+                                            ("room for the save alone", old, new, just_the_save,
+                                             False)]:
+        with small_disk(check, size) as disk:
+            if disk is None:
+                return
+            h.write_files(disk, week)
+            free = os.statvfs(disk).f_bavail * 4096
+            check.expect(free < sum(len(c) for c in week.values()) + (1 << 20),
+                         "%s: the tmpfs has a megabyte to spare (%d bytes free)" % (trial, free))
+            outcome = h.run(prog, disk)
+            check.expect(outcome.messages == [], "%s: messages %s" % (trial, outcome.messages))
+            check.expect(h.snapshot(disk) == saved, "%s: the files were not saved" % trial)
+            day = only_day(disk)
+            kept = h.snapshot(day) if day else {}
+            check.expect(kept == (week if whole else {n: week[n] for n in kept}),
+                         "%s: the backup holds %s" % (trial, {
+                             n: "old" if c == week[n] else "other" for n, c in kept.items()}))
+
+
+def clock_moved(check, prog):
+    """A clock that runs a year ahead for a while and is then set right: the backups of the days
+    the program ran after it was set right stay, and the ones of the wrong year go first, as they
+    were made first."""
+    ahead = [datetime.date(2027, 1, 1) + datetime.timedelta(days=i) for i in range(33)]
+    right = [datetime.date(2026, 6, 1) + datetime.timedelta(days=i) for i in range(3)]
+    dates = [h.on_date(check, d) for d in ahead + right]
+    if None in dates:
+        return
+    folder = h.fresh_folder()
+    try:
+        h.write_files(folder, small_week())
+        root = os.path.join(folder, "vimtally-backups")
+        for day, date in zip(ahead + right, dates):
+            outcome = h.run(prog, folder, **date)
+            check.expect(outcome.messages == [], "clock on %s: messages %s" % (day,
+                                                                               outcome.messages))
+            if day == ahead[-1]:
+                check.expect(our_days(root) == [str(d) for d in ahead[-KEPT_DAYS:]],
+                             "clock ahead: backups of %s" % our_days(root))
+        want = sorted([str(d) for d in ahead[-(KEPT_DAYS - len(right)):]] +
+                      [str(d) for d in right])
+        check.expect(our_days(root) == want, "clock set right: backups of %s, missing %s" % (
+            our_days(root), sorted(set(want) - set(our_days(root)))))
+    finally:
+        h.remove_folder(folder)
+
+
+def symlinked_file(check, prog, old, new):
+    """tot.cfg is a symbolic link to a file elsewhere: the day's backup holds the bytes it
+    pointed to before the close, not a link that now leads to the new file or nowhere."""
+    top = h.fresh_folder()
+    try:
+        folder, elsewhere = os.path.join(top, "week"), os.path.join(top, "elsewhere")
+        os.mkdir(folder)
+        os.mkdir(elsewhere)
+        h.write_files(folder, {n: c for n, c in old.items() if n != "tot.cfg"})
+        h.write_files(elsewhere, {"tot.cfg": old["tot.cfg"]})
+        os.symlink("../elsewhere/tot.cfg", os.path.join(folder, "tot.cfg"))
+        outcome = h.run(prog, folder)
+        check.expect(outcome.messages == [], "symlinked: messages %s" % outcome.messages)
+        with open(os.path.join(elsewhere, "tot.cfg"), "rb") as f:
+            check.expect(f.read() == new["tot.cfg"], "symlinked: not saved where the link leads")
+        day = only_day(folder)
+        kept = os.path.join(day, "tot.cfg") if day else None
+        if check.expect(kept and os.path.isfile(kept) and not os.path.islink(kept),
+                        "symlinked: no file tot.cfg in the day's backup"):
+            with open(kept, "rb") as f:
+                check.expect(f.read() == old["tot.cfg"],
+                             "symlinked: the backup does not hold the old bytes")
+    finally:
+        h.remove_folder(top)
 
 
 def main(check, prog):
     old = h.stored_week()
     new = h.new_week(check, prog, old)
     two_days(check, prog, old, new)
-    no_room(check, prog, old, new)
+    little_room(check, prog, old, new)
+    linked_elsewhere(check, prog, old)
+    clock_moved(check, prog)
+    symlinked_file(check, prog, old, new)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 """The data folder as the program shares it: one copy a folder (a second start hands over to the
-running copy and leaves the files alone, a killed copy blocks nothing), only its own leftover temporary files cleaned up, a save in
-a folder that refuses new files, and a save that keeps extended attributes, ACLs, mode and
-owner."""
+running copy and leaves the files alone, a killed copy blocks nothing), only its own leftover
+temporary files cleaned up, a save in a folder that refuses new files, a save that keeps extended
+attributes, ACLs, mode and owner, root refused in a user's folder, and what is new made for the
+user alone."""
 
 import contextlib
 import datetime
@@ -188,6 +189,14 @@ def refusing_folders(check, prog, old, new):
     in place. Run as nobody, since root may do anything."""
     if not check.is_root("to give files to another user"):
         return
+    prog = h.copy_for_other_users(prog)
+    try:
+        write_in_refusing_folders(check, prog, old, new)
+    finally:
+        h.remove_folder(os.path.dirname(prog))
+
+
+def write_in_refusing_folders(check, prog, old, new):
     uid, gid = nobody()
     home = h.fresh_folder()
     os.chown(home, uid, gid)
@@ -223,6 +232,38 @@ def refusing_folders(check, prog, old, new):
                          "%s: the day's backup in %s does not hold the old files" % (trial, day))
         h.remove_folder(folder)
     h.remove_folder(home)
+
+
+def modes(check, prog):
+    """The week is the user's alone: the files, the backups folder and what it holds are made for
+    the user only, whatever the umask; what exists keeps the mode its owner gave it."""
+    folder = h.fresh_folder()
+    previous = os.umask(0o022)
+    try:
+        os.chmod(folder, 0o755)
+
+        def mode(*path):
+            return os.stat(os.path.join(folder, *path)).st_mode & 0o7777
+
+        h.run(prog, folder)  # the first start, which makes the eight files
+        got = {name: mode(name) for name in h.WRITE_ORDER if os.path.exists(
+            os.path.join(folder, name))}
+        check.expect(got == {name: 0o600 for name in h.WRITE_ORDER},
+                     "modes: the new files have %s" % {n: oct(m) for n, m in got.items()})
+        days = backup_days(folder)
+        check.expect(mode("vimtally-backups") == 0o700 and len(days) == 1 and
+                     mode(days[0]) == 0o700 and mode(days[0], ".vimtally-backup") == 0o600,
+                     "modes: the backups folder has %o, its day folders %s" % (
+                         mode("vimtally-backups"), [oct(mode(d)) for d in days]))
+
+        os.chmod(os.path.join(folder, "mem1.txt"), 0o640)
+        h.run(prog, folder)
+        check.expect(mode("mem1.txt") == 0o640, "modes: mem1.txt now has %o, not the 640 its "
+                     "owner gave it" % mode("mem1.txt"))
+        check.expect(mode(".") == 0o755, "modes: the data folder now has %o" % mode("."))
+    finally:
+        os.umask(previous)
+        h.remove_folder(folder)
 
 
 def backup_days(folder):
@@ -293,6 +334,46 @@ def kept_attributes(check, prog, old, new):
                          st.st_mode & 0o7777, st.st_uid, st.st_gid))
 
 
+ROOT_REFUSED = [b"Vimtally will not run as root in a folder that belongs to another user "
+                b"(nobody); start it as that user."]
+
+
+def root_in_a_users_folder(check, prog, old):
+    """Root started in a user's folder (sudo in the data folder) would read what the user's links
+    point to and leave root's files behind: it refuses, reading and writing nothing."""
+    if not check.is_root("to run as root in another user's folder"):
+        return
+    folder = h.fresh_folder()
+    secret = h.fresh_folder()
+    try:
+        h.write_files(folder, old)
+        # The user's link to a file only root may read.
+        h.write_files(secret, {"secret": b"root's own\n"})
+        os.chmod(os.path.join(secret, "secret"), 0o600)
+        os.unlink(os.path.join(folder, "mem2.txt"))
+        os.symlink(os.path.join(secret, "secret"), os.path.join(folder, "mem2.txt"))
+        for root, dirs, files in os.walk(folder):
+            for name in [root] + [os.path.join(root, n) for n in dirs + files]:
+                os.lchown(name, *nobody())
+        before = folder_state(folder)
+        trace_log = os.path.join(tempfile.gettempdir(), "vimtally-root-%d" % os.getpid())
+        traced = check.can_strace()
+        outcome = h.run(prog, folder, strace=["-e", "trace=open,openat,openat2", "-o", trace_log]
+                        if traced else None)
+        check.expect(outcome.status == 1 and outcome.messages == ROOT_REFUSED,
+                     "root in a user's folder: status %d, messages %s" % (outcome.status,
+                                                                          outcome.messages))
+        check.expect(folder_state(folder) == before,
+                     "root in a user's folder: the folder changed")
+        if traced:
+            opened = data_files_opened(trace_log)
+            os.unlink(trace_log)
+            check.expect(not opened, "root in a user's folder: opened %s" % opened)
+    finally:
+        h.remove_folder(folder)
+        h.remove_folder(secret)
+
+
 def main(check, prog):
     old = h.stored_week()
     new = h.new_week(check, prog, old)
@@ -301,6 +382,8 @@ def main(check, prog):
     temporary_files(check, prog, old, new)
     refusing_folders(check, prog, old, new)
     kept_attributes(check, prog, old, new)
+    modes(check, prog)
+    root_in_a_users_folder(check, prog, old)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 """A full disk, or a failed fsync or rename, at every write of the shut-down: each data file
 keeps its old content or gets its new one whole, a file that fails costs no other file its
 save, each failure has its message and the exit status says the week was not saved whole, no
-temporary file is left, and the next start reads them all without a message."""
+temporary file is left, and the next start reads them all without a message. The failed syncs
+again in a folder that refuses new files, where every file is written in place."""
 
 import os
 import subprocess
@@ -16,6 +17,12 @@ PAGE = 4096
 def states(files, old, new):
     return ["new" if files.get(n) == new[n] and files.get(n) != old[n] else "old"
             for n in h.WRITE_ORDER]
+
+
+def stream_write_error(name):
+    """The message of a text not written whole, as the error box shows it (no full stop after a
+    parenthesis)."""
+    return b"Stream write error (%s)" % name.encode()
 
 
 def pages(size):
@@ -52,7 +59,9 @@ def tiny_tmpfs_sweep(check, prog, old, new):
         # already takes its room when the disk is filled.
         folder = os.path.join(mount_point, "week")
         os.mkdir(folder)
-        h.write_files(folder, old)
+        # No backups here (a file stands in the backups folder's place): the save would take
+        # the room they hold, and the disk would not be full where this fills it.
+        h.write_files(folder, dict(old, **{"vimtally-backups": b"no backups\n"}))
         h.run(prog, folder)
         for free, fails_at in trials:
             trial = "tmpfs with %d free pages" % free
@@ -72,7 +81,7 @@ def tiny_tmpfs_sweep(check, prog, old, new):
             check.expect(got[:fails_at + 1] == want, "%s: files %s, expected %s first" % (
                 trial, got, want))
             failed = [n for n, state in zip(h.WRITE_ORDER, got) if state == "old"]
-            check.expect(outcome.messages == [b"Stream write error."] * len(failed),
+            check.expect(outcome.messages == [stream_write_error(n) for n in failed],
                          "%s: messages %s for %s" % (trial, outcome.messages, failed))
             check.expect(outcome.status == (1 if failed else 0),
                          "%s: exit status %d" % (trial, outcome.status))
@@ -91,7 +100,7 @@ def expected_after(call, old, new):
     renamed = call.step == "dirsync"
     files = {n: (new if n != call.file or renamed else old)[n] for n in h.WRITE_ORDER}
     message = (b"Cannot create file %s." % call.file.encode() if call.step == "rename"
-               else b"Stream write error.")
+               else stream_write_error(call.file))
     return files, message
 
 
@@ -121,6 +130,62 @@ def strace_sweep(check, prog, old, new, reference_calls, injection, steps):
     return len(hit)
 
 
+def in_place_fsync_sweep(check, prog, old, new):
+    """In a folder that refuses new files every file is written in place, after its text was
+    kept in a journal: a failed sync of the journal (or of its folder) leaves the file as it was,
+    a failed sync of the file itself says so, and the next start completes it from the journal."""
+    if not check.is_root("to run the program as another user"):
+        return
+    places = h.RefusingFolders(prog)
+    try:
+        reference = places.folder(old)
+        log = reference + ".strace"
+        outcome = places.run(reference, strace=trace.IN_PLACE_LOGGED + ["-o", log])
+        calls = trace.parse_in_place(log, outcome.pid, reference)
+        h.remove_folder(reference)
+        os.unlink(log)
+        check.expect(outcome.messages == [] and outcome.status == 0,
+                     "in place, reference run: status %d, messages %s" % (outcome.status,
+                                                                          outcome.messages))
+        steps = [(c.file, c.step) for c in calls]
+        want = [(n, s) for n in h.WRITE_ORDER for s in ("journal", "journal-dir", "fsync",
+                                                         "removed")]
+        check.expect(steps == want, "in place: the syncs are [%s], expected [%s]" % (
+            trace.steps_text(steps), trace.steps_text(want)))
+
+        def struck(target, outcome, calls, folder):
+            injected = [c for c in calls if c.injected]
+            if len(injected) != 1 or injected[0].step != target.step or \
+                    injected[0].file != target.file:
+                return False
+            trial = "fsync:error=EIO at %s of %s, in place" % (target.step, target.file)
+            # A failed sync of the file leaves its text in place, though not safe on disk; one of
+            # the folder once the journal is gone fails nothing; every other file is written.
+            kept_old = target.step in ("journal", "journal-dir")
+            files = h.check_old_or_new(check, trial, folder, old, new)
+            want = ["old" if kept_old and n == target.file else "new" for n in h.WRITE_ORDER]
+            check.expect(states(files, old, new) == want,
+                         "%s: files %s" % (trial, states(files, old, new)))
+            said = [] if target.step == "removed" else [stream_write_error(target.file)]
+            check.expect(outcome.messages == said, "%s: messages %s" % (trial, outcome.messages))
+            check.expect(outcome.status == (1 if said else 0),
+                         "%s: exit status %d" % (trial, outcome.status))
+            outcome = places.run(folder)
+            check.expect(outcome.messages == [] and h.snapshot(folder) == new,
+                         "%s: the next start and exit did not give the new files" % trial)
+            check.expect(not places.left_in_home(), "%s: left %s" % (trial, places.left_in_home()))
+            return True
+
+        hit = trace.strike_each(places.prog, old, calls, lambda target: "fsync:error=EIO", struck,
+                                make_folder=places.folder, parse_log=trace.parse_in_place,
+                                logged=trace.IN_PLACE_LOGGED, **places.how)
+        missed = {(c.step, c.file) for c in calls} - hit
+        check.expect(not missed, "in place: syncs never hit: %s" % sorted(missed))
+        print("fsync:error=EIO in place: %d syncs hit" % len(hit))
+    finally:
+        places.close()
+
+
 def main(check, prog):
     old = h.stored_week()
     new = h.new_week(check, prog, old)
@@ -134,6 +199,7 @@ def main(check, prog):
         started = time.monotonic()
         count = strace_sweep(check, prog, old, new, calls, injection, steps)
         print("%s: %d calls hit in %.1f s" % (injection, count, time.monotonic() - started))
+    in_place_fsync_sweep(check, prog, old, new)
 
 
 if __name__ == "__main__":

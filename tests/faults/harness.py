@@ -6,6 +6,7 @@ reads the messages a user would have seen.
 
 import glob
 import os
+import pwd
 import random
 import re
 import shutil
@@ -472,6 +473,55 @@ def start_and_exit(prog, files, **how):
         return outcome, snapshot(folder)
     finally:
         remove_folder(folder)
+
+
+def copy_for_other_users(prog):
+    """A copy of the program that any user may run, in a folder of its own (remove it with
+    remove_folder(os.path.dirname(copy))): the checkout it was built in may lie under a folder
+    that other users cannot enter."""
+    folder = fresh_folder()
+    os.chmod(folder, 0o755)
+    copy = os.path.join(folder, os.path.basename(prog))
+    shutil.copy2(prog, copy)
+    os.chmod(copy, 0o755)
+    return copy
+
+
+def nobody():
+    user = pwd.getpwnam("nobody")
+    return user.pw_uid, user.pw_gid
+
+
+class RefusingFolders:
+    """Folders of root's (0755) whose files nobody may write, where nobody's saves go in place,
+    and nobody's home, where it keeps what it keeps outside the data folder."""
+
+    def __init__(self, prog):
+        self.prog = copy_for_other_users(prog)
+        self.user = nobody()
+        self.home = fresh_folder()
+        os.chown(self.home, *self.user)
+        self.how = {"user": self.user, "env_extra": {"HOME": self.home}}
+
+    def folder(self, files):
+        folder = fresh_folder()
+        write_files(folder, files)
+        for name in files:
+            os.chown(os.path.join(folder, name), *self.user)
+        os.chmod(folder, 0o755)
+        return folder
+
+    def run(self, folder, **how):
+        return run(self.prog, folder, **dict(self.how, **how))
+
+    def left_in_home(self):
+        """Journals of writes in place left in nobody's home."""
+        return [os.path.relpath(os.path.join(root, n), self.home)
+                for root, dirs, files in os.walk(self.home) for n in files if "journal" in n]
+
+    def close(self):
+        remove_folder(os.path.dirname(self.prog))
+        remove_folder(self.home)
 
 
 def fresh_folder(parent=None):

@@ -1,5 +1,6 @@
 """kill -9 at any moment of the shut-down: every data file is old or new, never damaged; a
-temporary file the kill leaves behind is removed by the next shut-down."""
+temporary file the kill leaves behind is removed by the next shut-down; a write in place that a
+kill cuts short is completed by the next start."""
 
 import os
 import random
@@ -111,6 +112,100 @@ def strace_kills(check, prog, old, new):
     return len(hit), temps_left
 
 
+def in_place_week():
+    """The stored week, with a sheet file that shrinks when saved (rows past its count are not
+    written back): a write in place cut before the file is cut to length leaves its old tail."""
+    week = h.stored_week()
+    week["Hfood.txt"] += b"".join(b"a line past the rows %05d\n" % i for i in range(20000))
+    return week
+
+
+def after_next_start(check, places, trial, folder, old, new):
+    """The next start reads a whole old or new version of every file: killed once it runs, it
+    leaves each file old or new, in write order; its next start and exit gives the new files."""
+    def kill_when_idle(pid):
+        os.kill(pid, signal.SIGKILL)
+
+    started = h.Started(places.prog, folder, **places.how)
+    try:
+        started.wait_ready(idle_first=True)
+        if not started.ended():
+            kill_when_idle(started.pid)
+        started.wait()
+    finally:
+        started.kill()
+    written, _ = check_after_kill(check, trial + ", then the next start", folder, old, new)
+    outcome = places.run(folder)
+    check.expect(outcome.messages == [] and h.snapshot(folder) == new,
+                 "%s: the next start and exit did not give the new files (messages %s)" % (
+                     trial, outcome.messages))
+    check.expect(not places.left_in_home(), "%s: left %s" % (trial, places.left_in_home()))
+    return written
+
+
+def in_place_kills(check, prog):
+    """A folder that refuses new files makes every save a write in place, which a kill can cut
+    in two. Whenever the program dies, the next start finds a whole old or new version of each
+    file: killed at the cut of each file to its length (strace), and at many moments of the
+    shut-down."""
+    if not check.is_root("to run the program as another user"):
+        return
+    places = h.RefusingFolders(prog)
+    try:
+        old = in_place_week()
+        folder = places.folder(old)
+        places.run(folder)
+        new = h.snapshot(folder)
+        h.remove_folder(folder)
+        if check.can_strace():
+            for k, name in enumerate(h.WRITE_ORDER):
+                folder = places.folder(old)
+                outcome = places.run(folder, strace=[
+                    "-e", "trace=ftruncate", "-e", "inject=ftruncate:signal=SIGKILL:when=%d" % (
+                        k + 1)])
+                trial = "SIGKILL at the cut of %s" % name
+                if check.expect(outcome.status == -signal.SIGKILL, "%s: status %d" % (
+                        trial, outcome.status)):
+                    written = after_next_start(check, places, trial, folder, old, new)
+                    check.expect(written == k + 1, "%s: %d files new" % (trial, written))
+                h.remove_folder(folder)
+        random_in_place_kills(check, places, old, new)
+    finally:
+        places.close()
+
+
+def random_in_place_kills(check, places, old, new):
+    trials = int(os.environ.get("VIMTALLY_IN_PLACE_KILL_TRIALS", "30"))
+    times = []
+    for _ in range(3):
+        folder = places.folder(old)
+        sent = []
+        places.run(folder, idle_first=True, after_signal=lambda pid: sent.append(time.monotonic()))
+        times.append(time.monotonic() - sent[0])
+        h.remove_folder(folder)
+    window = max(0.020, statistics.median(times) * 1.3)
+    outcomes = {}
+    for seed in range(trials):
+        delay = random.Random(seed).uniform(0, window)
+        folder = places.folder(old)
+
+        def kill_later(pid):
+            time.sleep(delay)
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+        places.run(folder, idle_first=True, after_signal=kill_later)
+        trial = "in place, kill %.1f ms after SIGTERM" % (delay * 1000)
+        written = after_next_start(check, places, trial, folder, old, new)
+        outcomes[written] = outcomes.get(written, 0) + 1
+        h.remove_folder(folder)
+    print("in-place kills: %d trials, killed 0-%.1f ms after SIGTERM; files new after the next "
+          "start: %s" % (trials, window * 1000, dict(sorted(outcomes.items()))))
+    check.expect(len(outcomes) > 2, "the kills did not spread over the shut-down: %s" % outcomes)
+
+
 def main(check, prog):
     trials = int(os.environ.get("VIMTALLY_KILL_TRIALS", "200"))
     old = h.stored_week()
@@ -131,6 +226,8 @@ def main(check, prog):
         count, temps = strace_kills(check, prog, old, new)
         print("strace kills: %d calls hit in %.1f s; temporary files left: %d" % (
             count, time.monotonic() - started, temps))
+
+    in_place_kills(check, prog)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 """A large item list makes the program start itself again with glibc's huge-page heap, which
 halves the start-up of a million-line list on a virtual machine. The restart must change
-nothing else: the same files, no message, a clean exit; a small week is not restarted, and a
-GLIBC_TUNABLES the user set is left as it is."""
+nothing else: the same files, no message, a clean exit, the program's own name (pgrep -x finds
+it); a small week is not restarted, and a GLIBC_TUNABLES the user set is left as it is."""
 
 import os
 
@@ -14,14 +14,17 @@ LARGE_LIST = h.item_list(b"Large item name", 440000)
 
 
 def started_environment(prog, folder, env_extra):
-    """The environment the running program's image was started with, and the run's outcome."""
+    """The environment the running program's image was started with, its name (what pgrep and
+    system monitors show), and the run's outcome."""
     started = h.Started(prog, folder, env_extra=env_extra)
     try:
         started.wait_ready(idle_first=True)
         with open("/proc/%d/environ" % started.pid, "rb") as f:
             environment = f.read().split(b"\0")
+        with open("/proc/%d/comm" % started.pid) as f:
+            name = f.read().strip()
         os.kill(started.pid, 15)
-        return environment, started.wait()
+        return environment, name, started.wait()
     finally:
         started.kill()
 
@@ -30,9 +33,11 @@ def run_week(check, prog, week, env_extra, trial):
     folder = h.fresh_folder()
     try:
         h.write_files(folder, week)
-        environment, outcome = started_environment(prog, folder, env_extra)
+        environment, name, outcome = started_environment(prog, folder, env_extra)
         check.expect(outcome.status == 0 and outcome.messages == [],
                      "%s: status %d, messages %s" % (trial, outcome.status, outcome.messages))
+        check.expect(name == os.path.basename(prog)[:15],
+                     "%s: the process is named %r" % (trial, name))
         return environment, h.snapshot(folder)
     finally:
         h.remove_folder(folder)

@@ -118,23 +118,75 @@ def shutdown_calls(check, prog, files):
     return calls
 
 
-def strike_each(prog, files, targets, injection, struck):
+IN_PLACE_FSYNC = re.compile(r"^(\d+)\s+fsync\((.*)$")
+IN_PLACE_LOGGED = ["-y", "-s", "0", "-e", "trace=fsync"]
+
+
+def parse_in_place(log_path, main_pid, folder):
+    """The main thread's syncs of writes in place, in order: of the journal (step "journal"), of
+    the folder it is in ("journal-dir"), of the data file ("fsync"), and of the journal's folder
+    once the journal is removed ("removed")."""
+    counts = 0
+    calls = []
+    folder = os.path.realpath(folder)
+    with open(log_path, errors="replace") as log:
+        lines = log.read().splitlines()
+    for line in lines:
+        match = IN_PLACE_FSYNC.match(line)
+        if not match or int(match.group(1)) != main_pid:
+            continue
+        counts += 1
+        fd = FD_PATH.match(match.group(2))
+        path = fd.group(1) if fd else ""
+        injected = "(INJECTED)" in line
+        name = canonical(os.path.basename(path))
+        if os.path.dirname(path) == folder and name in h.DATA_NAMES:
+            step = "fsync"
+        elif ".vimtally-journal-" in os.path.basename(path):
+            step, name = "journal", ""
+        elif calls and calls[-1].step in ("journal", "fsync"):
+            step = "journal-dir" if calls[-1].step == "journal" else "removed"
+            name = calls[-1].file
+        else:
+            step, name = "other", ""
+        calls.append(Call("fsync", step, name, counts, injected))
+    # The journal names no data file: every file of the close is written in place in turn here,
+    # each beginning with its journal, so the n-th journal is the n-th file's, and its folder's
+    # sync follows it.
+    journals = 0
+    for call in calls:
+        if call.step == "journal":
+            call.file = h.WRITE_ORDER[journals] if journals < len(h.WRITE_ORDER) else ""
+            journals += 1
+        elif call.step == "journal-dir":
+            call.file = h.WRITE_ORDER[journals - 1] if 0 < journals <= len(h.WRITE_ORDER) else ""
+    return [c for c in calls if c.step != "other" or c.injected]
+
+
+def strike_each(prog, files, targets, injection, struck, make_folder=None, parse_log=parse,
+                logged=LOGGED, **how):
     """One run on files per target, strace injecting injection(target) (say
     "write:error=ENOSPC") at the target's call number. struck(target, outcome, calls, folder)
     tells whether the run hit the target, and checks what it left when it did. Returns the
-    (step, file) of the targets hit."""
+    (step, file) of the targets hit. make_folder(files) makes the folder of a run (a fresh one
+    by default); how: more options of h.run."""
     fd, log = tempfile.mkstemp(prefix="vimtally-strace-")
     os.close(fd)
+    if how.get("user"):
+        os.chown(log, *how["user"])
     hit = set()
     for target in targets:
         number = target.number
         # Under load other threads' calls shift the count more: aim again a few times.
         for _ in range(8):
-            folder = h.fresh_folder()
-            h.write_files(folder, files)
+            if make_folder:
+                folder = make_folder(files)
+            else:
+                folder = h.fresh_folder()
+                h.write_files(folder, files)
             spec = "inject=%s:when=%d" % (injection(target), number)
-            outcome = h.run(prog, folder, strace=LOGGED + ["-o", log, "-e", spec])
-            calls = parse(log, outcome.pid, folder)
+            outcome = h.run(prog, folder, strace=logged + ["-o", log, "-e", spec], **how)
+            calls = parse_log(log, outcome.pid, folder)
             done = struck(target, outcome, calls, folder)
             h.remove_folder(folder)
             if done:

@@ -1,11 +1,13 @@
 """The launcher chooses the data folder, makes it and starts the program there; without HOME or
-a display it stops with a message instead. Runs the build tree's copy of the launcher (the one
-scripts/run.sh uses) on the offscreen platform; the program quits after its first frame.
+a display, or run by root for a folder inside another user's, it stops with a message instead.
+Runs the build tree's copy of the launcher (the one scripts/run.sh uses) on the offscreen
+platform; the program quits after its first frame.
 
     launcher_test.py <launcher>
 """
 
 import os
+import pwd
 import subprocess
 import sys
 import tempfile
@@ -24,9 +26,46 @@ def run(launcher, env, cwd, log):
                           timeout=120)
 
 
+REFUSED = "Vimtally will not run as root in a folder that belongs to another user (nobody)"
+
+
+def root_in_a_users_folder(launcher, failures):
+    """Root (sudo, say) with a data folder inside another user's: the launcher makes no folder
+    there, and the program, started in one that exists, refuses; neither leaves a file."""
+    if os.geteuid() != 0:
+        print("SKIP: root in a user's folder: not run as root")
+        return
+    user = pwd.getpwnam("nobody")
+    for name, data, exists in [("to be made", "users/new/vimtally", False),
+                               ("existing", "users/week", True)]:
+        with tempfile.TemporaryDirectory(prefix="vimtally-launcher-") as top:
+            users = os.path.join(top, "users")
+            os.makedirs(os.path.join(top, data) if exists else users)
+            for root, dirs, _ in os.walk(users):
+                for folder in [root] + [os.path.join(root, d) for d in dirs]:
+                    os.chown(folder, user.pw_uid, user.pw_gid)
+            before = sorted(os.walk(users))
+            log = os.path.join(top, "errors.log")
+            result = run(launcher, {"HOME": top, "VIMTALLY_DATA": os.path.join(top, data)}, top,
+                         log)
+            shown = result.stderr
+            if os.path.exists(log):
+                with open(log) as errors:
+                    shown += errors.read()
+            problems = []
+            if result.returncode != 1 or REFUSED not in shown:
+                problems.append("exit status %d, said %r" % (result.returncode, shown.strip()))
+            if sorted(os.walk(users)) != before:
+                problems.append("made %s" % sorted(os.walk(users)))
+            if problems:
+                failures.append("root, a data folder %s in another user's: %s" % (
+                    name, "; ".join(problems)))
+
+
 def main():
     launcher = os.path.abspath(sys.argv[1])
     failures = []
+    root_in_a_users_folder(launcher, failures)
     # (name, environment, expected data folder or None, text expected on stderr); in the
     # environment and the folder, {top} is the case's own folder, whose home/ exists.
     cases = [
@@ -36,6 +75,11 @@ def main():
          "home/.local/share/vimtally", "ignoring XDG_DATA_HOME=rel/share"),
         ("VIMTALLY_DATA wins", {"XDG_DATA_HOME": "{top}/xdg", "VIMTALLY_DATA": "{top}/mine"},
          "mine", ""),
+        # A relative folder is taken from where the launcher starts, never through cd's own
+        # forms ("-" is $OLDPWD to cd, and a name starting with "-" an option).
+        ("relative VIMTALLY_DATA", {"VIMTALLY_DATA": "week/data"}, "started-here/week/data", ""),
+        ("VIMTALLY_DATA=-", {"VIMTALLY_DATA": "-", "OLDPWD": "{top}/home"}, "started-here/-", ""),
+        ("VIMTALLY_DATA=-P", {"VIMTALLY_DATA": "-P"}, "started-here/-P", ""),
         ("no HOME, absolute XDG_DATA_HOME", {"HOME": None, "XDG_DATA_HOME": "{top}/xdg"},
          "xdg/vimtally", ""),
         ("no HOME", {"HOME": None}, None, "HOME is not set"),
@@ -79,8 +123,10 @@ def main():
                     with open(log) as errors:
                         if "Cannot open file indsave.txt." not in errors.read():
                             problems.append("the first start did not report the missing files")
-            # Nothing may land where the launcher was started.
-            if os.listdir(work):
+            # Nothing may land where the launcher was started, but a data folder asked for there.
+            asked = [] if expected is None or not expected.startswith("started-here/") else \
+                [expected.split("/")[1]]
+            if os.listdir(work) != asked:
                 problems.append("left in the starting folder: %s" % os.listdir(work))
             if problems:
                 failures.append("%s: %s\n  stderr: %s" % (name, "; ".join(problems),

@@ -59,16 +59,29 @@ def data_folder_files(folder):
     return [name for name in DATA_FILES if name.lower() in present]
 
 
-def write_week(folder):
-    """A stored week with items on every sheet and no marks."""
+def write_week(folder, line_break=b"\r\n"):
+    """A stored week with items on every sheet and no marks. With line_break b"\n" every file
+    changes when the program writes it (its breaks become CR LF)."""
     os.makedirs(folder, exist_ok=True)
     sheet = b"101\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n" + b",,,,,,,\r\n" * 100
     files = {"hfood.txt": sheet, "indsave.txt": sheet, "EXEsave.txt": sheet,
              "mem1.txt": b"Salmon\r\nCauliflower\r\n", "mem2.txt": b"Cake\r\n",
-             "mem3.txt": b"Running\r\n", "tot.cfg": b"0\r\n", "cfig.vtz": b""}
+             "mem3.txt": b"Running\r\n", "tot.cfg": b"0\r\n", "cfig.vtz": b"100\r\n"}
     for name, content in files.items():
         with open(os.path.join(folder, name), "wb") as out:
-            out.write(content)
+            out.write(content.replace(b"\r\n", line_break))
+
+
+def written_by_program(folder):
+    """The data files of a week written with LF breaks (write_week) that the program has written
+    since: their breaks are CR LF now."""
+    written = []
+    for name in DATA_FILES:
+        with open(os.path.join(folder, name), "rb") as f:
+            content = f.read()
+        if content.count(b"\n") == content.count(b"\r\n") > 0:
+            written.append(name)
+    return written
 
 
 def marks(sheet_path):

@@ -3,7 +3,8 @@
 1. Headless weston, in a Wayland session's environment (no DISPLAY, no QT_QPA_PLATFORM): Qt
    chooses Wayland by itself, the window has the menu entry's app_id and the design's size,
    SIGTERM closes it in order, and nothing is printed (Wayland does not let a window place
-   itself, and the program must not complain about it).
+   itself, and the program must not complain about it). When the compositor dies under the
+   window, the program writes its files before it ends.
 2. A headless weston has no seat, so no key can reach a client. For the keys the same weston
    runs as a window on Xvfb, which gives it a keyboard and a pointer; the program, with
    QT_QPA_PLATFORM=wayland, still sees only Wayland. The status bar's clock ticks, the Help
@@ -88,6 +89,26 @@ def headless(launcher, top, failures):
         failures.append("headless: data files missing after SIGTERM")
 
 
+def compositor_dies(launcher, top, failures):
+    """The compositor dies under the open window: the program writes the eight files as a close
+    does before the platform ends it."""
+    home = os.path.join(top, "lost")
+    data = os.path.join(home, ".local", "share", "vimtally")
+    s.write_week(data, line_break=b"\n")
+    with s.Weston() as compositor:
+        program, stderr = start(launcher, compositor.client_env(home), top)
+        try:
+            window(compositor, program)
+            compositor.server.kill()
+            status = program.wait(60)
+        finally:
+            s.stop(program)
+    written = s.written_by_program(data)
+    if written != s.DATA_FILES:
+        failures.append("compositor killed: written %s of the eight files (exit status %d):\n%s"
+                        % (written, status, printed(stderr)))
+
+
 def with_keyboard(launcher, top, failures):
     home = os.path.join(top, "keys")
     data = os.path.join(home, ".local", "share", "vimtally")
@@ -148,6 +169,7 @@ def main():
                        stdout=subprocess.DEVNULL, timeout=120)
         launcher = os.path.join(prefix, "bin", "vimtally")
         headless(launcher, top, failures)
+        compositor_dies(launcher, top, failures)
         with_keyboard(launcher, top, failures)
     for failure in failures:
         print("FAIL", failure)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace vimtally {
+
+// A write in place is not atomic: a process killed in its middle leaves a file half new, half
+// old. So the new text is first written whole to a journal and synced; then the file is written
+// in place and synced, and only then is the journal removed. The next start completes every write
+// whose journal is whole (completeInterruptedWrites), so that whenever the process dies, the file
+// or its journal holds a whole version. A journal holds the path written, the file's device and
+// inode, the text and a checksum over all of it, by which a journal cut short is told from a whole
+// one.
+//
+// Journals of a data folder (the current directory) live in its backups folder where the program
+// may make files there, else in the user's state folder ($XDG_STATE_HOME/vimtally, by default
+// ~/.local/state/vimtally, made for the user alone), named after the data folder's and the file's
+// device and inode.
+class InPlaceJournal {
+public:
+    // Writes and syncs the journal of bytes, about to be written in place at path (the file st;
+    // name for messages). Where no journal can be kept (no place may take one, or it has no room
+    // for the text), none is: recorded() is then false and the write goes ahead as it would
+    // without. Throws "Stream write error (<name>)" when a journal was begun but could not be
+    // written whole and synced; none is left then.
+    InPlaceJournal(const std::string& path, const struct stat& st, std::string_view bytes,
+                   std::string_view name);
+    InPlaceJournal(const InPlaceJournal&) = delete;
+    InPlaceJournal& operator=(const InPlaceJournal&) = delete;
+    // A journal not finished stays, for the next start to complete.
+    ~InPlaceJournal() = default;
+
+    bool recorded() const { return !path_.empty(); }
+
+    // The file is written whole and synced: the journal goes.
+    void finish();
+
+private:
+    std::string path_;
+};
+
+// At start-up, under the folder's lock and before the first data file is read: every write in
+// place of this data folder that a killed program left with a whole journal is completed, and
+// every journal cut short (its write in place never began) is removed, as is one whose file was
+// replaced or removed since. Throws "The save of <name> was cut short and cannot be completed; ..."
+// when a whole journal cannot be written to its file, leaving the journal for a later start.
+void completeInterruptedWrites();
+
+} // namespace vimtally
