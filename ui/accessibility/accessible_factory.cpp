@@ -60,6 +60,7 @@ QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
 
 void installAccessibleInterfaces() {
     QAccessible::installFactory(&accessibleInterfaceFor);
+    followAdjustorFocus();
 }
 
 } // namespace vimtally
