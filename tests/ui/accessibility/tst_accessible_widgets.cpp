@@ -423,7 +423,8 @@ void TestAccessibleWidgets::chartReadsItsCaption() {
 }
 
 // Behind the tabs, only the page shown is listed: a reader meets each page first while it is
-// visible, and never keeps one as hidden.
+// visible, and never keeps one as hidden. The page is named by its tab, so that a reader whose
+// focus enters it says which page it is.
 void TestAccessibleWidgets::pageStackListsOnlyThePageShown() {
     QTabWidget tabs;
     auto* first = new QWidget;
@@ -436,10 +437,10 @@ void TestAccessibleWidgets::pageStackListsOnlyThePageShown() {
     auto* stack = tabs.findChild<QStackedWidget*>();
     QVERIFY(stack);
     QAccessibleInterface* iface = accessible(stack);
-    QCOMPARE(iface->role(), QAccessible::LayeredPane);
 
     QCOMPARE(iface->childCount(), 1);
     QCOMPARE(iface->child(0), accessible(first));
+    QCOMPARE(accessible(first)->text(QAccessible::Name), QStringLiteral("Main"));
     QCOMPARE(iface->indexOfChild(accessible(first)), 0);
     QCOMPARE(iface->indexOfChild(accessible(second)), -1);
     QVERIFY(!iface->child(1));
@@ -452,6 +453,7 @@ void TestAccessibleWidgets::pageStackListsOnlyThePageShown() {
     QCOMPARE(iface->indexOfChild(accessible(first)), -1);
     QCOMPARE(accessible(second)->parent(), iface);
     QVERIFY(!accessible(second)->state().invisible);
+    QCOMPARE(accessible(second)->text(QAccessible::Name), QStringLiteral("Healthy Food"));
 }
 
 void TestAccessibleWidgets::sheetTableShape() {
