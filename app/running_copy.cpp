@@ -61,7 +61,7 @@ bool peerIsThisUser(const QLocalSocket& socket) {
 
 QByteArray launchToken() {
     for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
-        const QByteArray token = qgetenv(name);
+        QByteArray token = qgetenv(name);
         const bool plain =
             std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7f; });
         if (!token.isEmpty() && plain && token.size() < maxRequest - request.size())

@@ -249,7 +249,7 @@ def read_speed(check, pyatspi, app):
     show_page(pyatspi, app, "Help")
     adjustor = wait_for("the speed adjustor",
                         lambda: find_one(pyatspi, app, pyatspi.ROLE_SPIN_BUTTON))
-    check.expect(adjustor.name == "Change Speed of Scrolling Help",
+    check.expect(adjustor.name == "Scroll speed",
                  "the speed adjustor's name: %r" % adjustor.name)
     value = adjustor.queryValue()
     check.expect((value.currentValue, value.minimumValue, value.maximumValue,

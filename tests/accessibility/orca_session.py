@@ -302,6 +302,18 @@ class OrcaSession:
         """Presses keys, one after the other (Num_Lock stays off)."""
         screen.xdotool(self.display, "key", "--clearmodifiers", *names)
 
+    def click_at(self, x, y):
+        """A left click at a point of the screen, as a user's mouse would."""
+        screen.xdotool(self.display, "mousemove", x, y, "click", "1")
+
+    def say_after_click(self, x, y, match, timeout=20.0, settle=0.8, label=None):
+        """As say_after, for a click at (x, y)."""
+        self.speech.mark()
+        self.click_at(x, y)
+        found = self.speech.wait_for(match, timeout=timeout, settle=settle)
+        said = self.speech.record(label or "click")
+        return said if found is not None else None
+
     def say_after(self, keys, match, timeout=20.0, settle=0.8, label=None):
         """Presses keys and waits for Orca to say what match accepts, and then to fall quiet;
         returns all it said since the keys (recorded under label), or None when the expected

@@ -4,11 +4,10 @@ On a Sunday (libfaketime), in a D-Bus session of its own, Orca reads the program
 and the script listens to what it says. It reviews the pages line by line with Orca's flat
 review, arms a sheet and marks a cell by clicking them in flat review (KP_Divide), reads a cell
 reached by a key, marks another cell through its accessible action (as a reader's "press" does),
-presses Calculate, closes the program, and reads the files it wrote. A run takes about a minute.
-
-Some checks wait for changes outside the accessibility folder (names given by the pages, the arm
-button's state, announcements by the window). They are written here and skipped with the piece
-they wait for named (WAITING); VIMTALLY_ORCA_ALL=1 runs them too.
+presses Calculate, turns the pages and hears each one named, closes the program, and reads the
+files it wrote. It then starts the program again on that week, as on the next Sunday's close:
+Calculate and Delete are heard, a click on a tab names its page, and the marks are gone from the
+sheet in flat review and from the files. A run takes about a minute.
 
     orca_test.py <path to vimtally>
 """
@@ -68,10 +67,26 @@ class Reader:
             what, getattr(matcher, "pattern", "a match"), heard))
         return said or []
 
+    def click(self, point, expect, what, timeout=15.0, settle=0.6):
+        """As say, for a click at a point of the screen."""
+        said = self.session.say_after_click(*point, re.compile(expect), timeout=timeout,
+                                            settle=settle, label="click")
+        heard = self.session.speech.transcript[-1][1]
+        print("%-24s %s" % ("click", " | ".join(repr(x) for x in heard)), flush=True)
+        self.check.expect(said is not None, "%s: expected %s, heard %s" % (what, expect, heard))
+        return said or []
+
     def lines(self, expected, what):
         """Reads the next lines in flat review, one KP_Page_Up each, expecting each in turn."""
         for expect in expected:
             self.say(["KP_Page_Up"], expect, "%s: the line %s" % (what, expect))
+
+    def page_named(self, heard, page, how):
+        """Whether a page turn was heard with the page's name: said on its own as the focus
+        enters the page, or as its tab when the tabs keep the focus."""
+        named = re.compile(r"^%s(\.| page tab\.)?$" % re.escape(page))
+        return self.check.expect(any(named.match(s) for s in heard),
+                                 "%s names the page %s: %s" % (how, page, heard))
 
 
 def find_cell(pyatspi, app, sheet_name, row, column):
@@ -103,6 +118,15 @@ def find_named(pyatspi, node, role, name, depth=0):
     return None
 
 
+def tab_centre(pyatspi, app, label):
+    """The middle of a page's tab on the screen."""
+    tab = find_named(pyatspi, app, pyatspi.ROLE_PAGE_TAB, label)
+    if tab is None:
+        return None
+    box = tab.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
 def press(node):
     actions = node.queryAction()
     names = [actions.getName(i).lower() for i in range(actions.nActions)]
@@ -131,7 +155,8 @@ def main_page(read):
 
 def healthy_food_page(read):
     """The sheet line by line, the arm button, a cell clicked in flat review."""
-    read.say(["ctrl+Tab"], r"Healthy Food page tab", "Ctrl+Tab turns to Healthy Food")
+    turned = read.say(["ctrl+Tab"], r"Healthy Food page tab", "Ctrl+Tab turns to Healthy Food")
+    read.page_named(turned, "Healthy Food", "Ctrl+Tab from the tabs")
     read.say(["KP_Up"], r"^Main Healthy Food", "Healthy Food: the tabs")
     read.lines([r"^\s*MON TUE WED THU FRI SAT SUN$",
                 r"^To Make a Selection Click on Maroon Button then Click into Cell",
@@ -164,7 +189,9 @@ def healthy_food_page(read):
 
 def mark_by_action(read, pyatspi, app):
     """The reader's press on the Indulgences arm button, then on Cake's Monday cell."""
-    read.say(["ctrl+Tab"], r"Indulgences", "Ctrl+Tab turns to Indulgences")
+    # The keyboard is in the Healthy Food sheet now: it moves into the Indulgences sheet.
+    turned = read.say(["ctrl+Tab"], r"table with", "Ctrl+Tab turns to Indulgences")
+    read.page_named(turned, "Indulgences", "Ctrl+Tab from a page")
     arm = find_named(pyatspi, app, pyatspi.ROLE_PUSH_BUTTON, "Click Each Time to Select") or \
         find_named(pyatspi, app, pyatspi.ROLE_CHECK_BOX, "Click Each Time to Select")
     if not read.check.expect(arm is not None, "the Indulgences arm button is on the bus"):
@@ -179,8 +206,9 @@ def mark_by_action(read, pyatspi, app):
 
 
 def calculate(read):
-    read.say(["ctrl+shift+Tab", "ctrl+shift+Tab"], r"Calculate push button",
-             "Ctrl+Shift+Tab turns back to Main, onto Calculate")
+    turned = read.say(["ctrl+shift+Tab", "ctrl+shift+Tab"], r"Calculate push button",
+                      "Ctrl+Shift+Tab turns back to Main, onto Calculate")
+    read.page_named(turned, "Main", "Ctrl+Shift+Tab")
     heard = read.say(["alt+c"], r"Delete push button", "Alt+C presses Calculate; the keyboard "
                      "moves on to Delete", settle=1.5)
     read.check.expect(any("Week score" in s and "000040" in s for s in heard),
@@ -190,29 +218,58 @@ def calculate(read):
 
 
 def configure_and_help(read):
-    read.say(["ctrl+Tab"] * 4, r"text", "Ctrl+Tab turns to Configure, onto an item list")
+    # From Delete on the Main page, each page in turn takes the keyboard and is named.
+    for page, focus in (("Healthy Food", r"table with"), ("Indulgences", r"table with"),
+                        ("Exercises", r"table with"), ("Configure", r"^text\.$")):
+        turned = read.say(["ctrl+Tab"], focus, "Ctrl+Tab turns to %s" % page, settle=0.3)
+        read.page_named(turned, page, "Ctrl+Tab through the pages")
     read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Configure: the top")
-    seen = []
-    for _ in range(16):
-        seen += read.say(["KP_Page_Up"], r".", "Configure: the next line")
-        if any(s.startswith("Sunday") for s in seen):
-            break
-    read.check.expect(any(re.search(r"^Running total 001274$", s) for s in seen),
-                      "Configure: the running total is read with its name: %s" % seen)
-    read.check.expect(
-        any(re.search(r"^Last 3 weeks, newest 000040, avg 000113\b", s) for s in seen),
-        "Configure: the chart's weeks and average are read: %s" % seen)
-    read.say(["ctrl+Tab"], r"\b10\b", "Ctrl+Tab turns to Help, onto the speed")
+    # As on the screen: the lists' items at the height of the weekly totals' entries beside them
+    # (each line of an item list is shorter than an entry), then the running total and the chart.
+    read.lines([r"^Cake Running 000100$", r"^Beans$", r"^000200$", r"^Salmon$", r"^000040$",
+                r"^Running$", r"^\s*Total$", r"^Running total 001274$",
+                r"^Last 3 weeks, newest 000040, avg 000113, highest 000200$", r"^Sunday\b"],
+               "Configure")
+    helped = read.say(["ctrl+Tab"], r"^Scroll speed 10 spin button", "Ctrl+Tab turns to Help, "
+                      "onto the speed, named", settle=1.0)
+    read.page_named(helped, "Help", "Ctrl+Tab onto the speed")
     read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Help: the top")
     # The whole text, its last line too, though only its first lines are scrolled into view.
     helped = read.say(["KP_Page_Up"], r"^Vimtally\n", "Help: the help text")
     read.check.expect(any("\nWe hope that Vimtally works well for you." in s for s in helped),
                       "Help: the whole help text, down to its last line")
-    read.say(["KP_Page_Up"], r"\b10\b", "Help: the speed between its arrows")
+    read.lines([r"^Fine Adjustment Coarse Adjustment$", r"^Scroll speed 10$",
+                r"^Fine Adjustment Coarse Adjustment$"], "Help: the speed between its arrows")
+
+
+def week_end(read, pyatspi, app):
+    """The next close of the week: Calculate again, Delete, the marks gone from the sheet."""
+    entered = read.say(["Tab"], r"Calculate push button", "Tab enters the Main page")
+    read.page_named(entered, "Main", "Tab from the tabs")
+    heard = read.say(["alt+c"], r"Delete push button", "Alt+C presses Calculate; the keyboard "
+                     "moves on to Delete", settle=1.5)
+    read.check.expect(any("Week score 000040" in s and "running total 001314" in s
+                          for s in heard), "Calculate is heard: %s" % heard)
+    heard = read.say(["space"], r"Marks deleted; week score 000000",
+                     "Space presses Delete, which says so", settle=1.5)
+    centre = tab_centre(pyatspi, app, "Healthy Food")
+    if not read.check.expect(centre is not None, "the Healthy Food tab is on the bus"):
+        return
+    turned = read.click(centre, r"Healthy Food", "a click on the Healthy Food tab")
+    read.page_named(turned, "Healthy Food", "A click on its tab")
+    read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Healthy Food: the top")
+    read.lines([r"MON TUE", r"^To Make", r"^Beans\s*$", r"^Salmon\s*$"],
+               "Healthy Food after Delete, no marks")
 
 
 def cells(sheet):
     return [line.split(b",") for line in sheet.split(b"\r\n")[2:]]
+
+
+def marks(rows):
+    """The (column, row) of each cell that holds the mark, quoted or not."""
+    return [(c, r) for r, row in enumerate(rows) for c, cell in enumerate(row)
+            if c > 0 and cell.strip(b'"') == b"Y"]
 
 
 def inside_session(check, prog):
@@ -237,7 +294,8 @@ def inside_session(check, prog):
                 read = Reader(check, session)
                 session.speech.mark()
                 session.focus()
-                read.check.expect(session.speech.wait_for(re.compile(r"Main page tab list"), timeout=20),
+                check.expect(session.speech.wait_for(re.compile(r"Main page tab list"),
+                                                     timeout=20),
                              "Orca speaks the window's focus: %s" % session.speech.since_mark())
                 main_page(read)
                 healthy_food_page(read)
@@ -248,21 +306,50 @@ def inside_session(check, prog):
             except BaseException:
                 started.kill()
                 raise
-            outcome = started.wait()
-            read.check.expect(outcome.status == 0 and outcome.messages == [],
-                         "the program closes in order: status %d, messages %s"
-                         % (outcome.status, outcome.messages))
+            closes_in_order(check, started)
+            files = h.snapshot(folder)
+            healthy = cells(files.get("Hfood.txt", b""))
+            indulgences = cells(files.get("indsave.txt", b""))
+            check.expect(len(healthy) > 2 and healthy[1][:3] == [b"Beans", b'" "', b"Y"],
+                         "Beans, Tuesday is marked in the file: %s" % healthy[1:3])
+            check.expect(len(indulgences) > 1 and indulgences[1][1] == b"Y",
+                         "Indulgences' first cell is marked in the file: %s" % indulgences[1:2])
+            check.expect(files.get("tot.cfg", b"").startswith(b"1274"),
+                         "the running total grew by the week's 40: %r" % files.get("tot.cfg"))
+
+            started = session.start(prog, folder, env_extra=faked["env_extra"])
+            try:
+                if started.ended() or session.window is None:
+                    check.stop("the program ended at its second start: %s" % started.wait())
+                session.speech.mark()
+                session.focus()
+                check.expect(session.speech.wait_for(re.compile(r"Main page tab list"),
+                                                     timeout=20),
+                             "Orca speaks the window's focus again: %s"
+                             % session.speech.since_mark())
+                week_end(read, pyatspi, the_application(pyatspi, started.pid))
+                os.kill(started.pid, signal.SIGTERM)
+            except BaseException:
+                started.kill()
+                raise
+            closes_in_order(check, started)
         files = h.snapshot(folder)
-        healthy = cells(files.get("Hfood.txt", b""))
-        indulgences = cells(files.get("indsave.txt", b""))
-        read.check.expect(len(healthy) > 2 and healthy[1][:3] == [b"Beans", b'" "', b"Y"],
-                     "Beans, Tuesday is marked in the file: %s" % healthy[1:3])
-        read.check.expect(len(indulgences) > 1 and indulgences[1][1] == b"Y",
-                     "Indulgences' first cell is marked in the file: %s" % indulgences[1:2])
-        read.check.expect(files.get("tot.cfg", b"").startswith(b"1274"),
-                     "the running total grew by the week's 40: %r" % files.get("tot.cfg"))
+        for name in ("Hfood.txt", "indsave.txt"):
+            rows = cells(files.get(name, b""))
+            check.expect(len(rows) > 100 and marks(rows) == [],
+                         "Delete leaves no mark in %s (%d rows): %s"
+                         % (name, len(rows), marks(rows)))
+        check.expect(files.get("tot.cfg", b"").startswith(b"1314"),
+                     "the second Calculate added its 40 too: %r" % files.get("tot.cfg"))
     finally:
         h.remove_folder(folder)
+
+
+def closes_in_order(check, started):
+    outcome = started.wait()
+    check.expect(outcome.status == 0 and outcome.messages == [],
+                 "the program closes in order: status %d, messages %s"
+                 % (outcome.status, outcome.messages))
 
 
 def body(check, prog):

@@ -55,11 +55,14 @@ QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
         return new ChartAccessible(chart);
     if (PageStackAccessible::isTabPageStack(object))
         return new PageStackAccessible(static_cast<QStackedWidget*>(object));
+    if (TabPageAccessible::isTabPage(object))
+        return new TabPageAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
 
 void installAccessibleInterfaces() {
     QAccessible::installFactory(&accessibleInterfaceFor);
+    followAdjustorFocus();
 }
 
 } // namespace vimtally

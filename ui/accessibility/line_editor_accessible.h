@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <cstddef>
 
 namespace vimtally {
 
@@ -8,7 +9,12 @@ class LineEditor;
 
 // What a screen reader reads of a LineEditor: an editable text, multi-line, with its text, caret
 // and selection as offsets into the whole text (lines joined by '\n'), as it read them of the
-// plain text editor before.
+// plain text editor before. A line is read without its line break, as Qt's plain text editor
+// gives it: the platform bridge measures a range with the character after its end, so a line
+// that held its break would reach onto the next line, and a reader's review of the screen would
+// place it between two lines of the lists beside it. The scroll bars are left out, as a list
+// view leaves out its own: the text is read and moved through by its caret, and in a review of
+// the screen an empty scroll bar reads as a blank line of its own.
 class LineEditorAccessible : public QAccessibleWidget,
                              public QAccessibleTextInterface,
                              public QAccessibleEditableTextInterface {
@@ -18,6 +24,10 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
     QString text(QAccessible::Text type) const override;
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
     int selectionCount() const override;
@@ -27,6 +37,12 @@ public:
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int* startOffset, int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int* startOffset, int* endOffset) const override;
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
@@ -39,6 +55,8 @@ public:
 
 private:
     LineEditor* editor() const;
+    // The text of a line, without its break, and its offsets.
+    QString line(std::size_t index, int* startOffset, int* endOffset) const;
 };
 
 } // namespace vimtally

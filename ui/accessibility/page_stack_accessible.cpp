@@ -1,5 +1,7 @@
 #include "ui/accessibility/page_stack_accessible.h"
 
+#include "ui/accessibility/widget_texts.h"
+
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -17,8 +19,9 @@ void announce(QWidget* page, QAccessible::Event change) {
 
 } // namespace
 
+// A plain container: the page shown names itself (TabPageAccessible).
 PageStackAccessible::PageStackAccessible(QStackedWidget* stack)
-    : QAccessibleWidget(stack, QAccessible::LayeredPane) {
+    : QAccessibleWidget(stack, QAccessible::Client) {
     // The page shown last, kept by the connection so that its leaving can be announced.
     QPointer<QWidget> shown = stack->currentWidget();
     pageChanges_ =
@@ -60,6 +63,20 @@ QAccessibleInterface* PageStackAccessible::childAt(int x, int y) const {
     if (!page || !page->rect().contains(page->mapFromGlobal(QPoint(x, y))))
         return nullptr;
     return QAccessible::queryAccessibleInterface(page);
+}
+
+TabPageAccessible::TabPageAccessible(QWidget* page)
+    : QAccessibleWidget(page, QAccessible::LayeredPane) {}
+
+bool TabPageAccessible::isTabPage(const QObject* object) {
+    const auto* page = qobject_cast<const QWidget*>(object);
+    return page && PageStackAccessible::isTabPageStack(page->parentWidget());
+}
+
+QString TabPageAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+        return tabLabelOf(widget());
+    return QAccessibleWidget::text(t);
 }
 
 } // namespace vimtally

@@ -32,4 +32,19 @@ private:
     QMetaObject::Connection pageChanges_;
 };
 
+// A page behind a tab bar, named by its tab, so that a reader names the page when the focus
+// enters it from another page or from the tabs (Ctrl+Tab, a click on a tab). It reads as a layered
+// pane, one layer of the tab widget: a reader names such a container alone, where it would read a
+// panel's labels aloud with its name (on the Help page, the whole help text at every visit). The
+// stack around the pages reads as a plain container, which a reader passes over in silence.
+class TabPageAccessible : public QAccessibleWidget {
+public:
+    explicit TabPageAccessible(QWidget* page);
+
+    QString text(QAccessible::Text t) const override;
+
+    // Whether an object is a page of a tab widget, which this interface reads.
+    static bool isTabPage(const QObject* object);
+};
+
 } // namespace vimtally

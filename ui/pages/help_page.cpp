@@ -36,8 +36,8 @@ void HelpPage::build() {
     speedAdjustor_->setSmallAdjustment(5);
     speedAdjustor_->setBigAdjustment(10);
     speedAdjustor_->setWantSpecial(true);
-    // Read out by assistive technologies in the words of the panel's hint.
-    speedAdjustor_->setAccessibleName(QStringLiteral("Change Speed of Scrolling Help"));
+    // What a reader calls it; the panel's hint adds how it works.
+    speedAdjustor_->setAccessibleName(QStringLiteral("Scroll speed"));
     speedAdjustor_->setAccessibleDescription(QStringLiteral("Higher is Slower"));
     // Each accepted position becomes the text's step interval.
     connect(speedAdjustor_, &Adjustor::adjusted, this,

@@ -1,4 +1,5 @@
 #include "ui/accessibility/accessible_factory.h"
+#include "ui/accessibility/adjustor_accessible.h"
 #include "ui/accessibility/announcement.h"
 #include "ui/chart/weekly_totals_chart.h"
 #include "ui/controls/color_button.h"
@@ -84,6 +85,7 @@ private slots:
 
     void adjustorValue();
     void adjustorArrows();
+    void adjustorCaptionStandsForItsNumberBox();
 
     void statusPanelsComeFirst();
     void helpTextWithoutCodes();
@@ -251,12 +253,13 @@ void TestAccessibleWidgets::adjustorValue() {
     adjustor.setSmallAdjustment(5);
     adjustor.setBigAdjustment(10);
     adjustor.requestPosition(10);
-    adjustor.setAccessibleName(QStringLiteral("Change Speed of Scrolling Help"));
+    adjustor.setAccessibleName(QStringLiteral("Scroll speed"));
     QSignalSpy adjusted(&adjustor, &Adjustor::adjusted);
     QAccessibleInterface* iface = accessible(&adjustor);
     QCOMPARE(iface->role(), QAccessible::SpinBox);
-    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Change Speed of Scrolling Help"));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Scroll speed"));
     QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("10"));
+    QVERIFY(iface->state().focusable);
     QAccessibleValueInterface* value = iface->valueInterface();
     QVERIFY(value);
     QCOMPARE(value->currentValue().toInt(), 10);
@@ -279,6 +282,29 @@ void TestAccessibleWidgets::adjustorValue() {
     iface->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
     iface->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
     QCOMPARE(value->currentValue().toInt(), 35);
+}
+
+// Where the number box shows the position, a caption reads it with the adjustor's name; the box
+// itself is no child, so a reader never follows its caret.
+void TestAccessibleWidgets::adjustorCaptionStandsForItsNumberBox() {
+    Adjustor adjustor;
+    adjustor.setRange(10, 100);
+    adjustor.requestPosition(10);
+    adjustor.setAccessibleName(QStringLiteral("Scroll speed"));
+    adjustor.resize(65, 57);
+    QAccessibleInterface* iface = accessible(&adjustor);
+    QCOMPARE(iface->childCount(), 5);
+    QAccessibleInterface* caption = iface->child(AdjustorAccessible::captionIndex);
+    QCOMPARE(caption->role(), QAccessible::StaticText);
+    QCOMPARE(caption->text(QAccessible::Name), QStringLiteral("Scroll speed 10"));
+    QCOMPARE(caption->parent(), iface);
+    QCOMPARE(iface->indexOfChild(caption), AdjustorAccessible::captionIndex);
+    QLineEdit* box = adjustor.numberBox();
+    QCOMPARE(caption->rect(), QRect(box->mapToGlobal(QPoint(0, 0)), box->size()));
+    QCOMPARE(iface->indexOfChild(accessible(box)), -1);
+    adjustor.requestPosition(25);
+    QCOMPARE(caption->text(QAccessible::Name), QStringLiteral("Scroll speed 25"));
+    QCOMPARE(iface->child(AdjustorAccessible::captionIndex), caption);
 }
 
 void TestAccessibleWidgets::adjustorArrows() {
@@ -397,7 +423,8 @@ void TestAccessibleWidgets::chartReadsItsCaption() {
 }
 
 // Behind the tabs, only the page shown is listed: a reader meets each page first while it is
-// visible, and never keeps one as hidden.
+// visible, and never keeps one as hidden. The page is named by its tab, so that a reader whose
+// focus enters it says which page it is.
 void TestAccessibleWidgets::pageStackListsOnlyThePageShown() {
     QTabWidget tabs;
     auto* first = new QWidget;
@@ -410,10 +437,10 @@ void TestAccessibleWidgets::pageStackListsOnlyThePageShown() {
     auto* stack = tabs.findChild<QStackedWidget*>();
     QVERIFY(stack);
     QAccessibleInterface* iface = accessible(stack);
-    QCOMPARE(iface->role(), QAccessible::LayeredPane);
 
     QCOMPARE(iface->childCount(), 1);
     QCOMPARE(iface->child(0), accessible(first));
+    QCOMPARE(accessible(first)->text(QAccessible::Name), QStringLiteral("Main"));
     QCOMPARE(iface->indexOfChild(accessible(first)), 0);
     QCOMPARE(iface->indexOfChild(accessible(second)), -1);
     QVERIFY(!iface->child(1));
@@ -426,6 +453,7 @@ void TestAccessibleWidgets::pageStackListsOnlyThePageShown() {
     QCOMPARE(iface->indexOfChild(accessible(first)), -1);
     QCOMPARE(accessible(second)->parent(), iface);
     QVERIFY(!accessible(second)->state().invisible);
+    QCOMPARE(accessible(second)->text(QAccessible::Name), QStringLiteral("Healthy Food"));
 }
 
 void TestAccessibleWidgets::sheetTableShape() {

@@ -76,6 +76,8 @@ private slots:
     void contextMenuHasTheUsualItems();
     void inputMethodCommitsText();
     void screenReaderReadsTextCaretAndSelection();
+    void screenReaderReadsLinesWithoutTheirBreaks_data();
+    void screenReaderReadsLinesWithoutTheirBreaks();
     void editsOfALongListKeepEveryOtherLinesBytes();
     void aListSetAnewResetsTheView();
     void viewsFollowEditsMadeByOthers();
@@ -423,6 +425,52 @@ void TestLineEditor::screenReaderReadsTextCaretAndSelection() {
     QCOMPARE(shown.editor->caret(), (TextPos{0, 3}));
     accessible->editableTextInterface()->insertText(3, QStringLiteral("s"));
     QCOMPARE(shown.editor->toPlainText(), QStringLiteral("Teas\nOats"));
+}
+
+void TestLineEditor::screenReaderReadsLinesWithoutTheirBreaks_data() {
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QString>("after");
+    // The text is "\nBeans\nSalmon\n": an empty line, two items and the empty line after them.
+    QTest::newRow("empty first line") << 0 << ""
+                                      << ""
+                                      << "Beans";
+    QTest::newRow("start of a line") << 1 << ""
+                                     << "Beans"
+                                     << "Salmon";
+    QTest::newRow("at a line break") << 6 << ""
+                                     << "Beans"
+                                     << "Salmon";
+    QTest::newRow("inside the last item") << 9 << "Beans"
+                                          << "Salmon"
+                                          << "";
+    QTest::newRow("the end") << 14 << "Salmon"
+                             << ""
+                             << "";
+}
+
+// A line reads without its break, and the range a reader measures for it (the platform bridge
+// takes in the character at the range's end) stays on that line, so that a review of the screen
+// lines it up with what stands beside it. The scroll bars are no lines of their own.
+void TestLineEditor::screenReaderReadsLinesWithoutTheirBreaks() {
+    QFETCH(int, offset);
+    QFETCH(QString, before);
+    QFETCH(QString, at);
+    QFETCH(QString, after);
+    ShownEditor shown(QStringLiteral("\nBeans\nSalmon\n"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(shown.editor);
+    QCOMPARE(accessible->childCount(), 0);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end), at);
+    QCOMPARE(text->text(start, end), at);
+    QCOMPARE(text->characterRect(end).top(), text->characterRect(start).top());
+    QCOMPARE(text->textBeforeOffset(offset, QAccessible::LineBoundary, &start, &end), before);
+    QCOMPARE(text->text(start, end), before);
+    QCOMPARE(text->textAfterOffset(offset, QAccessible::LineBoundary, &start, &end), after);
+    QCOMPARE(text->text(start, end), after);
 }
 
 // A long Latin-1 list: edits near the top and the end, one undone, write back every other line's
