@@ -41,14 +41,22 @@ def install_tests_asked():
     return on_ci() or os.environ.get("VIMTALLY_INSTALL_TESTS") == "1"
 
 
-def wait_for(what, predicate, timeout=30.0):
+def wait_for_or_none(predicate, timeout):
+    """The predicate's first true value within the time; None after it."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = predicate()
         if value:
             return value
         time.sleep(0.05)
-    raise AssertionError("timed out after %gs waiting for %s" % (timeout, what))
+    return None
+
+
+def wait_for(what, predicate, timeout=30.0):
+    value = wait_for_or_none(predicate, timeout)
+    if value is None:
+        raise AssertionError("timed out after %gs waiting for %s" % (timeout, what))
+    return value
 
 
 def data_folder_files(folder):
@@ -114,10 +122,13 @@ def stop(process, timeout=30):
 class Xvfb:
     """A virtual X screen of its own; .display is its name, for DISPLAY."""
 
+    def __init__(self, size=(1280, 800)):
+        self.size = size
+
     def __enter__(self):
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.size,
              "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -149,8 +160,13 @@ class Weston:
         self.runtime = tempfile.mkdtemp(prefix="vimtally-weston-")
         os.chmod(self.runtime, 0o700)
         self.socket = "wayland-vimtally"
+        # No panel: a click that weston takes before the pointer reaches its place would start
+        # the panel's terminal.
+        config = os.path.join(self.runtime, "weston.ini")
+        with open(config, "w") as ini:
+            ini.write("[shell]\npanel-position=none\n")
         command = ["weston", "--debug", "--idle-time=0", "--socket=" + self.socket,
-                   "--width=1280", "--height=800"]
+                   "--config=" + config, "--width=1280", "--height=800"]
         env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
         env.pop("WAYLAND_DISPLAY", None)
         if self.x_display:
@@ -182,16 +198,26 @@ class Weston:
                     "LC_ALL": "C.UTF-8"})
         return env
 
-    def toplevel(self, app_id):
-        """The place of the app's window and of its opaque part (the window without the
-        decorations Qt draws), as ((x1, y1, x2, y2), (x1, y1, x2, y2)); None before it shows."""
-        text = subprocess.run(["weston-debug", "scene-graph"], capture_output=True, text=True,
+    def scene_graph(self):
+        return subprocess.run(["weston-debug", "scene-graph"], capture_output=True, text=True,
                               timeout=30,
                               env=dict(os.environ, XDG_RUNTIME_DIR=self.runtime,
                                        WAYLAND_DISPLAY=self.socket)).stdout
+
+    def toplevel(self, app_id):
+        """The place of the app's window and of its opaque part (the window without the
+        decorations Qt draws), as ((x1, y1, x2, y2), (x1, y1, x2, y2)); None before it shows."""
         view = re.search(r"role xdg_toplevel,.* of %s,.*\n\s*position: (.*)\n\s*\[opaque: (.*)\]"
-                         % re.escape(app_id), text)
+                         % re.escape(app_id), self.scene_graph())
         if not view:
             return None
         numbers = [tuple(int(n) for n in re.findall(r"-?\d+", part)) for part in view.groups()]
         return numbers[0], numbers[1]
+
+    def pointer_near(self, x, y):
+        """Whether weston's pointer has reached (x, y): its cursor image, which starts at the
+        pointer less the image's hot spot, begins at most 32 pixels above and left of it."""
+        cursor = re.search(r"role wl_pointer-cursor,.*\n\s*position: \((-?\d+), (-?\d+)\)",
+                           self.scene_graph())
+        return bool(cursor) and x - 32 <= int(cursor.group(1)) <= x and \
+            y - 32 <= int(cursor.group(2)) <= y

@@ -113,7 +113,8 @@ def with_keyboard(launcher, top, failures):
     home = os.path.join(top, "keys")
     data = os.path.join(home, ".local", "share", "vimtally")
     s.write_week(data)
-    with s.Xvfb() as screen, s.Weston(x_display=screen.display) as compositor:
+    # The screen is larger than weston's window, so that the pointer can leave it (below).
+    with s.Xvfb(size=(1400, 900)) as screen, s.Weston(x_display=screen.display) as compositor:
         # weston's own window on the X screen takes the keys; weston hands them to the window
         # it activated, ours. It gets the X focus before ours opens: a focus change just after
         # our window was activated sometimes left weston handing the keys to no window.
@@ -140,9 +141,18 @@ def with_keyboard(launcher, top, failures):
             for key in ["ctrl+Tab", "shift+Tab", "shift+Tab", "space", "shift+Tab", "Down"]:
                 screen.run("xdotool", "key", key)
                 time.sleep(0.3)
-            # The close button at the right of the title bar Qt draws on the window.
-            screen.run("xdotool", "mousemove", str(frame[2] - 17), str(frame[1] + 14),
-                       "click", "1")
+            # The close button at the right of the title bar Qt draws on the window. Weston's X
+            # backend sometimes misses the pointer's entry into its window, and then ignores
+            # every motion (its pointer stays in the corner, where a click hits nothing of ours):
+            # the pointer leaves weston's window and enters again until weston follows it.
+            close = (frame[2] - 17, frame[1] + 14)
+
+            def pointer_on_close_button():
+                screen.run("xdotool", "mousemove", "--sync", "1350", "850")
+                screen.run("xdotool", "mousemove", "--sync", *map(str, close))
+                return s.wait_for_or_none(lambda: compositor.pointer_near(*close), timeout=2)
+            s.wait_for("weston's pointer on the close button", pointer_on_close_button)
+            screen.run("xdotool", "click", "1")
             status = s.wait_for("the window to close", lambda: program.poll() is not None,
                                 timeout=30) and program.returncode
         finally:
