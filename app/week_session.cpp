@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "app/error_box.h"
+#include "record/messages.h"
 
 #include <cstdio>
 
@@ -9,14 +10,33 @@ namespace vimtally {
 
 namespace {
 
-// One box for every file another program changed while the window was open.
-void tellOutsideChanges(const std::vector<OutsideChange>& changes) {
-    if (changes.empty())
+// One box for several sentences.
+void tellAll(const std::vector<std::string>& sentences) {
+    if (sentences.empty())
         return;
     std::string text;
-    for (const OutsideChange& change : changes)
-        text += (text.empty() ? "" : ".\n") + describe(change);
+    for (const std::string& sentence : sentences)
+        text += (text.empty() ? "" : ".\n") + sentence;
     showErrorBox(text);
+}
+
+// One box for every file another program changed while the window was open.
+void tellOutsideChanges(const std::vector<OutsideChange>& changes) {
+    std::vector<std::string> sentences;
+    for (const OutsideChange& change : changes)
+        sentences.push_back(describe(change));
+    tellAll(sentences);
+}
+
+// Last, since the files themselves are saved: a backup missing today (once a day) and the older
+// backups a full disk cost.
+void tellBackups(const SaveOutcome& outcome) {
+    std::vector<std::string> sentences;
+    if (outcome.tellBackupMissing)
+        sentences.push_back(messages::backupNotKept(outcome.backupProblems));
+    for (const std::string& folder : outcome.backupsGivenUp)
+        sentences.push_back(messages::backupsGivenUp(folder));
+    tellAll(sentences);
 }
 
 } // namespace
@@ -38,6 +58,7 @@ void WeekSession::save() {
         tellOutsideChanges(outcome.outsideChanges);
         for (const std::string& failure : outcome.failures)
             showErrorBox(failure);
+        tellBackups(outcome);
         savedWhole_ = outcome.allSaved;
     });
 }

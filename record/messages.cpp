@@ -90,4 +90,19 @@ std::string protocolNotRecognised(std::string_view url) {
     return "Protocol not recognised for URL \"" + quoted(url) + "\"";
 }
 
+std::string backupNotKept(const std::vector<std::string>& problems) {
+    std::string text = "Today's backup of the files could not be kept";
+    if (problems.empty())
+        return text;
+    text += " (";
+    for (std::size_t i = 0; i < problems.size(); ++i)
+        text += (i > 0 ? "; " : "") + problems[i];
+    return text + ")";
+}
+
+std::string backupsGivenUp(std::string_view dayFolder) {
+    return "Backups in " + std::string(dayFolder) +
+           " were given up to make room for saving the files";
+}
+
 } // namespace vimtally::messages

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The system's own error messages, filled in. Names are byte strings as asked for.
 namespace vimtally::messages {
@@ -23,6 +24,13 @@ std::string protocolNotRecognised(std::string_view url);
 std::string changedOutsideKept(std::string_view fileName, std::string_view keptAs);
 std::string changedOutsideNotKept(std::string_view fileName, std::string_view problem);
 std::string removedOutside(std::string_view fileName);
+
+// Today's backup could not be kept (told once a day): "Today's backup of the files could not be
+// kept (Cannot make the backup folder vimtally-backups: Permission denied)".
+std::string backupNotKept(const std::vector<std::string>& problems);
+// Old versions taken out of a day's backup folder so that a save on a full disk could finish:
+// "Backups in vimtally-backups/2024-05-06 were given up to make room for saving the files".
+std::string backupsGivenUp(std::string_view dayFolder);
 
 // A text that could not be written whole: "Stream write error (cfig.vtz)".
 std::string streamWriteError(std::string_view fileName);

@@ -337,7 +337,7 @@ void keepDataFile(const std::string& entry, const std::string& folder,
         problems.push_back(problemWith("Cannot keep a backup of " + entry, errno));
 }
 
-// What makeRoomForSave gave up, for the close to tell.
+// The day folders makeRoomForSave took backups from, for the close to tell.
 std::vector<std::string>& givenUp() {
     static std::vector<std::string> notes;
     return notes;
@@ -365,17 +365,25 @@ BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
     const std::string day = rootEntry(dateText(today));
     struct stat st;
     if (::lstat(day.c_str(), &st) == 0) {
-        if (isOurFolder(day))
+        if (isOurFolder(day)) {
             outcome.folder = day; // kept on an earlier shut-down today
-        else
+            outcome.dayKept = true;
+        } else {
             outcome.problems.push_back(day + " was not made by Vimtally; no backup is kept today");
+        }
     } else {
+        bool everyFileKept = true;
         const auto fill = [&](const std::string& folder) {
-            for (const std::string& entry : dataEntries(names))
+            for (const std::string& entry : dataEntries(names)) {
+                const std::size_t before = outcome.problems.size();
                 keepDataFile(entry, folder, outcome.problems);
+                everyFileKept = everyFileKept && outcome.problems.size() == before;
+            }
         };
-        if (makeDayFolder(day, names, fill, outcome.problems))
+        if (makeDayFolder(day, names, fill, outcome.problems)) {
             outcome.folder = day;
+            outcome.dayKept = everyFileKept;
+        }
     }
     pruneDayFolders(today, names, outcome.problems);
     return outcome;
@@ -453,8 +461,8 @@ bool makeRoomForSave(int fd, std::uint64_t needed) {
             if (!dataName || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
                 st.st_nlink != 1 || ::unlink(path.c_str()) != 0)
                 continue;
-            givenUp().push_back("The backup " + path +
-                                " was given up to make room for saving the files");
+            if (std::find(givenUp().begin(), givenUp().end(), folder) == givenUp().end())
+                givenUp().push_back(folder);
             freed = true;
         }
         if (!shortOfRoom(fd, needed))

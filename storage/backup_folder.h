@@ -25,6 +25,8 @@ inline constexpr std::size_t keptBackupDays = 30;
 struct BackupOutcome {
     std::string folder; // the day's folder when it exists: "vimtally-backups/2024-05-06"
     std::vector<std::string> problems; // what could not be done; none of it stops the save
+    // Today's folder holds every data file: kept now, or on an earlier close today.
+    bool dayKept = false;
 };
 
 // Called once at shut-down, before the first data file is replaced. The first time on a day it
@@ -49,9 +51,9 @@ std::optional<std::string> dayBackupFolder(std::chrono::local_days day, std::str
 // Called when a save runs out of room while writing fd with needed bytes still to write: gives
 // up, from the day folder made earliest on, the old versions that only the program's backups still
 // name (a backup never costs the save; an outside version kept there is never given up), until the
-// disk has the room; each is noted in takeBackupsGivenUp(). True when something was removed, so
-// that the write may go on; false when the disk is not short of needed bytes (the failure is then
-// not the backups' doing) or nothing could be given up.
+// disk has the room; takeBackupsGivenUp() names the day folders they were taken from. True when
+// something was removed, so that the write may go on; false when the disk is not short of needed
+// bytes (the failure is then not the backups' doing) or nothing could be given up.
 bool makeRoomForSave(int fd, std::uint64_t needed);
 std::vector<std::string> takeBackupsGivenUp();
 

@@ -7,6 +7,7 @@
 #include "storage/file_origin.h"
 #include "storage/in_place_write.h"
 #include "storage/regular_file.h"
+#include "storage/state_folder.h"
 
 #include <cerrno>
 #include <charconv>
@@ -17,7 +18,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <pwd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,33 +29,6 @@ constexpr std::string_view journalPrefix = ".vimtally-journal-";
 constexpr std::string_view magic = "Vimtally journal 1\n";
 // A journal is read whole at start-up; none the program writes comes near this.
 constexpr std::size_t maxJournalBytes = std::size_t{1} << 30;
-
-bool isDirectory(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// $XDG_STATE_HOME/vimtally, by default ~/.local/state/vimtally; empty when there is no home.
-std::string stateFolder() {
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
-        return std::string(state) + "/vimtally";
-    std::string home;
-    if (const char* set = std::getenv("HOME"); set && set[0] == '/')
-        home = set;
-    else if (const passwd* user = ::getpwuid(::geteuid()); user && user->pw_dir[0] == '/')
-        home = user->pw_dir;
-    return home.empty() ? std::string() : home + "/.local/state/vimtally";
-}
-
-// Makes the folder and any missing folder above it, each for the user alone.
-bool makeFolders(const std::string& path) {
-    if (isDirectory(path))
-        return true;
-    const auto slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash)))
-        return false;
-    return ::mkdir(path.c_str(), 0700) == 0 || (errno == EEXIST && isDirectory(path));
-}
 
 // Where the journals of this data folder may be: its backups folder, then the state folder.
 std::vector<std::string> journalPlaces() {

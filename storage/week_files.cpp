@@ -5,6 +5,7 @@
 #include "record/sheet_rules.h"
 #include "record/week.h"
 #include "storage/backup_folder.h"
+#include "storage/backup_warning.h"
 #include "storage/file_io.h"
 #include "storage/grid_file.h"
 #include "storage/in_place_journal.h"
@@ -135,7 +136,10 @@ bool WeekFiles::mayWrite(DataFile file) const {
 
 SaveOutcome WeekFiles::save(std::chrono::local_seconds now) const {
     SaveOutcome outcome;
-    outcome.backupProblems = backUpDataFiles(now).problems;
+    BackupOutcome backup = backUpDataFiles(now);
+    outcome.backupProblems = std::move(backup.problems);
+    outcome.tellBackupMissing =
+        !backup.dayKept && firstBackupWarningToday(std::chrono::floor<std::chrono::days>(now));
     for (DataFile file : writeOrder) {
         try {
             write(file, now, outcome);
@@ -144,6 +148,7 @@ SaveOutcome WeekFiles::save(std::chrono::local_seconds now) const {
             outcome.allSaved = false;
         }
     }
+    outcome.backupsGivenUp = takeBackupsGivenUp();
     return outcome;
 }
 

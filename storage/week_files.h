@@ -24,6 +24,10 @@ struct SaveOutcome {
     std::vector<std::string> failures;
     // What the day's backup could not do; none of it stops the save.
     std::vector<std::string> backupProblems;
+    // Today's backup is missing or lacks a file, and the user has not heard so today.
+    bool tellBackupMissing = false;
+    // The backup day folders the save took old versions from to find room for the files.
+    std::vector<std::string> backupsGivenUp;
     // Whether every file that was to be written was written.
     bool allSaved = true;
 };

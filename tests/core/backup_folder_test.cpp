@@ -174,9 +174,7 @@ TEST_F(Backups, TheSaveTakesBackTheRoomItsBackupHolds) {
     EXPECT_EQ(entriesIn(outcome.folder), (Names{".vimtally-backup", "mem2.txt"}));
     EXPECT_EQ(readFile(outcome.folder + "/mem2.txt"), week);
     EXPECT_EQ(vimtally::takeBackupsGivenUp(),
-              std::vector<std::string>{
-                  "The backup vimtally-backups/2024-05-06/mem1.txt was given up to make room for "
-                  "saving the files"});
+              std::vector<std::string>{"vimtally-backups/2024-05-06"});
     ASSERT_EQ(::chdir(".."), 0);
 }
 

@@ -1,7 +1,8 @@
 """The day's backup under vimtally-backups: the first close of a day keeps the files as they
 were, later closes that day add nothing, the newest 30 of the program's day folders stay and no
 folder of the user's goes, whatever the clock did; a backup wherever it fits, never at the cost
-of the save; copies of files with other names, and the bytes a symbolic link leads to. The program
+of the save; copies of files with other names, and the bytes a symbolic link leads to; a backup
+that cannot be kept told once a day. The program
 reads the date from the system clock, which libfaketime sets."""
 
 import contextlib
@@ -212,13 +213,40 @@ def little_room(check, prog, old, new):
             check.expect(free < sum(len(c) for c in week.values()) + (1 << 20),
                          "%s: the tmpfs has a megabyte to spare (%d bytes free)" % (trial, free))
             outcome = h.run(prog, disk)
-            check.expect(outcome.messages == [], "%s: messages %s" % (trial, outcome.messages))
-            check.expect(h.snapshot(disk) == saved, "%s: the files were not saved" % trial)
             day = only_day(disk)
+            told = [] if whole else [b"Backups in %s were given up to make room for saving the "
+                                     b"files." % os.path.relpath(day, disk).encode()]
+            check.expect(outcome.messages == told, "%s: messages %s" % (trial, outcome.messages))
+            check.expect(h.snapshot(disk) == saved, "%s: the files were not saved" % trial)
             kept = h.snapshot(day) if day else {}
             check.expect(kept == (week if whole else {n: week[n] for n in kept}),
                          "%s: the backup holds %s" % (trial, {
                              n: "old" if c == week[n] else "other" for n, c in kept.items()}))
+
+
+def told_once_a_day(check, prog, old):
+    """A day's backup that cannot be kept is told at the day's first close alone, and told again
+    the next day; a folder whose backup is kept hears nothing."""
+    days = [h.on_date(check, datetime.date(2026, 12, d)) for d in (15, 15, 16, 16)]
+    if None in days:
+        return
+    state = h.fresh_folder()
+    folder, kept = h.fresh_folder(), h.fresh_folder()
+    h.write_files(folder, dict(old, **{"vimtally-backups": b"a file of the user's\n"}))
+    h.write_files(kept, old)
+    not_kept = b"Today's backup of the files could not be kept (vimtally-backups is not a folder)"
+    for day, told in zip(days, [[not_kept], [], [not_kept], []]):
+        how = dict(day, env_extra=dict(day["env_extra"], XDG_STATE_HOME=state))
+        outcome = h.run(prog, folder, **how)
+        check.expect(outcome.messages == told and outcome.status == 0,
+                     "no backup on %s: status %d, messages %s, not %s" % (
+                         day["env_extra"]["FAKETIME"], outcome.status, outcome.messages, told))
+        outcome = h.run(prog, kept, **how)
+        check.expect(outcome.messages == [],
+                     "a backup kept on %s: messages %s" % (day["env_extra"]["FAKETIME"],
+                                                           outcome.messages))
+    for path in (state, folder, kept):
+        h.remove_folder(path)
 
 
 def clock_moved(check, prog):
@@ -281,6 +309,7 @@ def main(check, prog):
     two_days(check, prog, old, new)
     little_room(check, prog, old, new)
     linked_elsewhere(check, prog, old)
+    told_once_a_day(check, prog, old)
     clock_moved(check, prog)
     symlinked_file(check, prog, old, new)
 

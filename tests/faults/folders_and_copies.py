@@ -201,12 +201,13 @@ def write_in_refusing_folders(check, prog, old, new):
     home = h.fresh_folder()
     os.chown(home, uid, gid)
     ways = [
-        # (trial, folder mode, files' owner, files' mode)
-        ("a folder of root's, 0755, the files nobody's", 0o755, (uid, gid), 0o644),
+        # (trial, folder mode, files' owner, files' mode, what the user is told)
+        ("a folder of root's, 0755, the files nobody's", 0o755, (uid, gid), 0o644,
+         [h.NO_BACKUP_FOLDER]),
         ("a sticky folder of root's, 1777, the files root's and writable", 0o1777, (0, 0),
-         0o666),
+         0o666, []),
     ]
-    for trial, folder_mode, owner, mode in ways:
+    for trial, folder_mode, owner, mode, told in ways:
         folder = h.fresh_folder()
         h.write_files(folder, old)
         for name in old:
@@ -214,7 +215,7 @@ def write_in_refusing_folders(check, prog, old, new):
             os.chmod(os.path.join(folder, name), mode)
         os.chmod(folder, folder_mode)
         outcome = h.run(prog, folder, user=(uid, gid), env_extra={"HOME": home})
-        check.expect(outcome.status == 0 and outcome.messages == [],
+        check.expect(outcome.status == 0 and outcome.messages == told,
                      "%s: status %d, messages %s" % (trial, outcome.status, outcome.messages))
         files = h.snapshot(folder)
         check.expect(files == new, "%s: not saved: %s" % (

@@ -53,6 +53,7 @@ def tiny_tmpfs_sweep(check, prog, old, new):
         check.lacks("tmpfs mount (%s)" % mounted.stderr.decode().strip())
         return
     started = time.monotonic()
+    state = h.fresh_folder()
     trials = [(n - 1, k) for k, n in enumerate(needed)] + [(needed[-1], len(needed))]
     try:
         # A folder the program has run in, so that whatever it keeps beside the data files
@@ -62,7 +63,12 @@ def tiny_tmpfs_sweep(check, prog, old, new):
         # No backups here (a file stands in the backups folder's place): the save would take
         # the room they hold, and the disk would not be full where this fills it.
         h.write_files(folder, dict(old, **{"vimtally-backups": b"no backups\n"}))
-        h.run(prog, folder)
+        # That no backup is kept is told at this first close of the day alone.
+        remembered = {"env_extra": {"XDG_STATE_HOME": state}}
+        first = h.run(prog, folder, **remembered)
+        check.expect(first.messages == [b"Today's backup of the files could not be kept "
+                                        b"(vimtally-backups is not a folder)"],
+                     "tmpfs, the first close: messages %s" % first.messages)
         for free, fails_at in trials:
             trial = "tmpfs with %d free pages" % free
             h.write_files(folder, old)
@@ -72,7 +78,7 @@ def tiny_tmpfs_sweep(check, prog, old, new):
                 f.write(b"\0" * ((stat.f_bavail - free) * stat.f_frsize))
             check.expect(os.statvfs(mount_point).f_bavail == free, "%s: filler is off" % trial)
 
-            outcome = h.run(prog, folder)
+            outcome = h.run(prog, folder, **remembered)
             files = h.check_old_or_new(check, trial, folder, old, new)
             got = states(files, old, new)
             # The files before the first that no longer fits are new; that one is old. Those after
@@ -86,10 +92,11 @@ def tiny_tmpfs_sweep(check, prog, old, new):
             check.expect(outcome.status == (1 if failed else 0),
                          "%s: exit status %d" % (trial, outcome.status))
             os.unlink(filler)
-            h.expect_recovery(check, prog, trial, folder, new)
+            h.expect_recovery(check, prog, trial, folder, new, **remembered)
     finally:
         subprocess.run(["umount", mount_point])
         h.remove_folder(mount_point)
+        h.remove_folder(state)
     print("tmpfs: %d trials in %.1f s, the disk full at each of the 8 files and at none" % (
         len(trials), time.monotonic() - started))
 
@@ -144,7 +151,7 @@ def in_place_fsync_sweep(check, prog, old, new):
         calls = trace.parse_in_place(log, outcome.pid, reference)
         h.remove_folder(reference)
         os.unlink(log)
-        check.expect(outcome.messages == [] and outcome.status == 0,
+        check.expect(outcome.messages == [h.NO_BACKUP_FOLDER] and outcome.status == 0,
                      "in place, reference run: status %d, messages %s" % (outcome.status,
                                                                           outcome.messages))
         steps = [(c.file, c.step) for c in calls]
@@ -167,7 +174,8 @@ def in_place_fsync_sweep(check, prog, old, new):
             check.expect(states(files, old, new) == want,
                          "%s: files %s" % (trial, states(files, old, new)))
             said = [] if target.step == "removed" else [stream_write_error(target.file)]
-            check.expect(outcome.messages == said, "%s: messages %s" % (trial, outcome.messages))
+            check.expect(outcome.messages == said + [h.NO_BACKUP_FOLDER],
+                         "%s: messages %s" % (trial, outcome.messages))
             check.expect(outcome.status == (1 if said else 0),
                          "%s: exit status %d" % (trial, outcome.status))
             outcome = places.run(folder)

@@ -28,6 +28,9 @@ READ_ORDER = ["indsave.txt", "hfood.txt", "EXEsave.txt", "mem3.txt", "tot.cfg",
 WRITE_ORDER = ["cfig.vtz", "mem1.txt", "mem2.txt", "mem3.txt", "tot.cfg",
                "Hfood.txt", "indsave.txt", "EXEsave.txt"]
 DATA_NAMES = set(WRITE_ORDER)
+# Where the folder refuses the backups folder: the user hears it at the first close of a day.
+NO_BACKUP_FOLDER = (b"Today's backup of the files could not be kept "
+                    b"(Cannot make the folder vimtally-backups: Permission denied)")
 # The program's temporary files: ".<data file>.vimtally-tmp-" and six letters or digits.
 TEMP_NAME = re.compile(r"^\.(.+)\.vimtally-tmp-[A-Za-z0-9]{6}$")
 
@@ -233,6 +236,12 @@ class Started:
             as_user = {"user": user[0], "group": user[1], "extra_groups": []}
         env = base_environment(log_path)
         env.update(env_extra or {})
+        # What the program remembers about a folder between runs (today's backup warning, the
+        # journals of writes in place) starts afresh in each run, unless the test names a home.
+        self.own_state = None
+        if "HOME" not in (env_extra or {}) and "XDG_STATE_HOME" not in (env_extra or {}):
+            self.own_state = fresh_folder()
+            env["XDG_STATE_HOME"] = self.own_state
         runtime = sanitizer_runtime(prog)
         if runtime:
             if env.get("LD_PRELOAD"):
@@ -309,6 +318,8 @@ class Started:
             messages = log.read().splitlines()
         if self.own_log:
             os.unlink(self.log_path)
+        if self.own_state:
+            remove_folder(self.own_state)
         peak = usage.ru_maxrss
         if self.rss_path:
             with open(self.rss_path) as f:
@@ -433,10 +444,10 @@ def check_old_or_new(check, trial, folder, old, new):
     return files
 
 
-def expect_recovery(check, prog, trial, folder, new):
+def expect_recovery(check, prog, trial, folder, new, **how):
     """The next start reads what the fault left without a message, and its exit writes the new
     files."""
-    outcome = run(prog, folder)
+    outcome = run(prog, folder, **how)
     check.expect(outcome.messages == [], "%s: next start said %s" % (trial, outcome.messages))
     files = snapshot(folder)
     check.expect(all(files.get(n) == new[n] for n in WRITE_ORDER),
