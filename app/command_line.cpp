@@ -11,6 +11,8 @@ namespace vimtally {
 namespace {
 
 constexpr int usageError = 2;
+// What the check alone (VIMTALLY_CHECK_ARGUMENTS) ends with where the window would open.
+constexpr int windowToOpen = 3;
 
 // What --help says beyond the options: where the week is kept and what the launcher reads.
 constexpr const char* description =
@@ -94,7 +96,7 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
         return usageError;
     }
     if (std::getenv("VIMTALLY_CHECK_ARGUMENTS"))
-        return 0;
+        return windowToOpen;
     return std::nullopt;
 }
 

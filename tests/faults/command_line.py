@@ -40,11 +40,15 @@ def answers(check, prog):
             check.expect(done.returncode == 2 and done.stdout == b"" and done.stderr ==
                          b"vimtally: " + error + b"\nTry 'vimtally --help' for more information.\n",
                          "%s: status %d, stderr %r" % (args, done.returncode, done.stderr))
-        # Asked by the launcher before it makes a data folder: the window would start.
-        done = run_bare(prog, folder, "-platform", "offscreen", "-reverse",
-                        env_extra={"VIMTALLY_CHECK_ARGUMENTS": "1"})
-        check.expect((done.returncode, done.stdout, done.stderr) == (0, b"", b""),
+        # Asked by the launcher before it makes a data folder: the window would start (3), or
+        # the answer is given as ever.
+        checked = {"VIMTALLY_CHECK_ARGUMENTS": "1"}
+        done = run_bare(prog, folder, "-platform", "offscreen", "-reverse", env_extra=checked)
+        check.expect((done.returncode, done.stdout, done.stderr) == (3, b"", b""),
                      "the argument check: %r" % done)
+        done = run_bare(prog, folder, "--version", env_extra=checked)
+        check.expect((done.returncode, done.stdout) == (0, b"Vimtally 1.0\n"),
+                     "the argument check of --version: %r" % done)
         check.expect(os.listdir(folder) == [], "the folder holds %s" % os.listdir(folder))
     finally:
         h.remove_folder(folder)

@@ -87,7 +87,8 @@ def raised(check, prog, old):
                 time.sleep(0.05)
             check.expect(stacking(display)[-1] == window,
                          "raised: the running window is not on top")
-            check.expect(focused(display) == window, "raised: the focus is on %x, not %x" % (focused(display), window))
+            check.expect(focused(display) == window,
+                         "raised: the focus is on %x, not %x" % (focused(display), window))
             after = {n: os.stat(os.path.join(folder, n)).st_mtime_ns for n in os.listdir(folder)}
             check.expect(after == before, "raised: the folder changed")
             print("raised: the second start ended after %.2f s" % seconds)

@@ -1,7 +1,7 @@
-"""The package installs with apt, starts from its menu entry's Exec line in a fresh HOME under
-Xvfb, keeps its files in ~/.local/share/vimtally, and removes cleanly, leaving them. Changes
-the machine, so only on CI or with VIMTALLY_INSTALL_TESTS=1, as root; the package comes from
-package_test.py.
+"""The package installs with apt, answers --version and --help, starts quietly from its menu
+entry's Exec line in a fresh HOME under Xvfb, keeps its files in ~/.local/share/vimtally, and
+removes cleanly, leaving them. Changes the machine, so only on CI or with
+VIMTALLY_INSTALL_TESTS=1, as root; the package comes from package_test.py.
 
     deb_install_test.py <package dir>
 """
@@ -45,7 +45,7 @@ def run_from_menu(home, failures):
     with s.Xvfb() as screen:
         env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "HOME": home, "LC_ALL": "C.UTF-8",
                "DISPLAY": screen.display, "XDG_RUNTIME_DIR": home,
-               # The first start's "Cannot open file indsave.txt." goes to a log, not a box.
+               # Any message goes to a log, not a box.
                "VIMTALLY_NO_ERROR_BOX": "1", "VIMTALLY_ERROR_LOG": home + "/errors.log"}
         program = subprocess.Popen(command, env=env, cwd="/", stdin=subprocess.DEVNULL)
         try:
@@ -71,10 +71,30 @@ def run_from_menu(home, failures):
             failures.append("exit status %d after SIGTERM" % status)
         if s.data_folder_files(data) != s.DATA_FILES:
             failures.append("data files in %s: %s" % (data, s.data_folder_files(data)))
-        with open(home + "/errors.log") as log:
-            if log.read().strip() != "Cannot open file indsave.txt.":
-                failures.append("the first start did not run in a fresh data folder")
+        # The week is the user's alone, from the launcher's first copy on.
+        data_names = [n.lower() for n in s.DATA_FILES]
+        modes = {name: os.stat(os.path.join(data, name)).st_mode & 0o777
+                 for name in os.listdir(data) if name.lower() in data_names}
+        if set(modes.values()) != {0o600}:
+            failures.append("modes of the data files: %s" % modes)
+        # The launcher made the data folder and gave it the first week: the first start is quiet.
+        if os.path.exists(home + "/errors.log"):
+            with open(home + "/errors.log") as log:
+                failures.append("the first start said: %s" % log.read().strip())
         return data
+
+
+def options(home, failures):
+    """--version and --help are answered without a display and without a data folder."""
+    env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "HOME": home, "LC_ALL": "C.UTF-8"}
+    for option, said in [("--version", "Vimtally 1.0\n"), ("--help", "Usage: vimtally")]:
+        done = subprocess.run(["vimtally", option], env=env, cwd="/", capture_output=True,
+                              text=True, stdin=subprocess.DEVNULL, timeout=60)
+        if done.returncode != 0 or said not in done.stdout:
+            failures.append("vimtally %s: status %d, printed %r" % (option, done.returncode,
+                                                                  done.stdout))
+    if os.listdir(home):
+        failures.append("vimtally --version and --help made %s" % os.listdir(home))
 
 
 def snapshot(folder):
@@ -106,6 +126,7 @@ def main():
         if subprocess.run(["man", "-w", "vimtally"], capture_output=True).returncode != 0:
             failures.append("man vimtally finds no page")
         with tempfile.TemporaryDirectory(prefix="vimtally-home-") as home:
+            options(home, failures)
             data = run_from_menu(home, failures)
             week = snapshot(data)
             apt_get("remove", "vimtally")

@@ -1,13 +1,15 @@
-"""The launcher chooses the data folder, makes it and starts the program there; without HOME or
-a display, or run by root for a folder inside another user's, it stops with a message instead.
-Runs the build tree's copy of the launcher (the one scripts/run.sh uses) on the offscreen
-platform; the program quits after its first frame.
+"""The launcher chooses the data folder, makes it with the week a first close writes, and starts
+the program there; without HOME or a display, or run by root for a folder inside another user's,
+it stops with a message instead; --help, --version and a mistaken option are answered before any
+folder is made. Runs the build tree's copy of the launcher (the one scripts/run.sh uses) on the
+offscreen platform; the program quits after its first frame.
 
-    launcher_test.py <launcher>
+    launcher_test.py <launcher> <program>
 """
 
 import os
 import pwd
+import re
 import subprocess
 import sys
 import tempfile
@@ -15,15 +17,80 @@ import tempfile
 import session as s
 
 
-def run(launcher, env, cwd, log):
+def run(launcher, env, cwd, log, args=()):
     base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "QT_QPA_PLATFORM": "offscreen",
             "LC_ALL": "C.UTF-8", "VIMTALLY_EXIT_WHEN_IDLE": "1", "VIMTALLY_NO_ERROR_BOX": "1",
             "VIMTALLY_ERROR_LOG": log}
     base.update({k: v for k, v in env.items() if v is not None})
     for name in [k for k, v in env.items() if v is None]:
         base.pop(name, None)
-    return subprocess.run([launcher], env=base, cwd=cwd, capture_output=True, text=True,
+    return subprocess.run([launcher, *args], env=base, cwd=cwd, capture_output=True, text=True,
                           timeout=120)
+
+
+def files_in(folder):
+    found = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path) and not name.startswith("."):
+            with open(path, "rb") as f:
+                found[name] = (f.read(), os.stat(path).st_mode & 0o777)
+    return found
+
+
+def first_week(launcher, program, failures):
+    """The files the launcher gives a folder it makes are, byte for byte, those the program
+    writes at its first close in an empty folder, and the user's alone. The launcher runs here
+    with a stand-in for the program, so the folder holds what the launcher put there."""
+    with tempfile.TemporaryDirectory(prefix="vimtally-launcher-") as top:
+        empty = os.path.join(top, "empty")
+        os.mkdir(empty)
+        log = os.path.join(top, "errors.log")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", VIMTALLY_EXIT_WHEN_IDLE="1",
+                   VIMTALLY_NO_ERROR_BOX="1", VIMTALLY_ERROR_LOG=log)
+        subprocess.run([program], cwd=empty, env=env, capture_output=True, timeout=120)
+        closed = {name: content for name, (content, _) in files_in(empty).items()}
+
+        stand_in = os.path.join(top, "program")
+        with open(stand_in, "w") as f:
+            f.write("#!/bin/sh\nexit 0\n")
+        os.chmod(stand_in, 0o755)
+        with open(launcher) as f:
+            text = re.sub(r"^program=.*$", lambda m: 'program="%s"' % stand_in, f.read(),
+                          count=1, flags=re.M)
+        copy = os.path.join(top, "launcher")
+        with open(copy, "w") as f:
+            f.write(text)
+        os.chmod(copy, 0o755)
+        data = os.path.join(top, "data")
+        result = run(copy, {"VIMTALLY_DATA": data}, top, log)
+        given = files_in(data) if os.path.isdir(data) else {}
+        if result.returncode != 0 or sorted(closed) != sorted(given) or len(closed) != 8:
+            failures.append("first week: status %d, the launcher gave %s, the first close wrote "
+                            "%s" % (result.returncode, sorted(given), sorted(closed)))
+        for name in sorted(set(closed) & set(given)):
+            if given[name][0] != closed[name]:
+                failures.append("first week: %s is %r, the first close writes %r"
+                                % (name, given[name][0], closed[name]))
+            if given[name][1] != 0o600:
+                failures.append("first week: %s has mode %o, not 600" % (name, given[name][1]))
+
+
+def options(launcher, failures):
+    """--help, --version and a mistake are answered without a display and make no folder."""
+    with tempfile.TemporaryDirectory(prefix="vimtally-launcher-") as top:
+        env = {"HOME": top, "XDG_DATA_HOME": None, "VIMTALLY_DATA": None,
+               "QT_QPA_PLATFORM": None, "DISPLAY": None, "WAYLAND_DISPLAY": None}
+        log = os.path.join(top, "errors.log")
+        for args, status, said in [(["--version"], 0, "Vimtally 1.0\n"),
+                                   (["--help"], 0, "Usage: vimtally"),
+                                   (["--colour"], 2, "vimtally: Unknown option 'colour'.")]:
+            result = run(launcher, env, top, log, args)
+            if result.returncode != status or said not in result.stdout + result.stderr:
+                failures.append("%s: status %d, printed %r" % (
+                    " ".join(args), result.returncode, result.stdout + result.stderr))
+        if os.listdir(top):
+            failures.append("the options made %s" % os.listdir(top))
 
 
 REFUSED = "Vimtally will not run as root in a folder that belongs to another user (nobody)"
@@ -64,8 +131,11 @@ def root_in_a_users_folder(launcher, failures):
 
 def main():
     launcher = os.path.abspath(sys.argv[1])
+    program = os.path.abspath(sys.argv[2])
     failures = []
     root_in_a_users_folder(launcher, failures)
+    first_week(launcher, program, failures)
+    options(launcher, failures)
     # (name, environment, expected data folder or None, text expected on stderr); in the
     # environment and the folder, {top} is the case's own folder, whose home/ exists.
     cases = [
@@ -88,6 +158,10 @@ def main():
          "HOME is not set"),
         ("no display", {"QT_QPA_PLATFORM": None, "DISPLAY": None, "WAYLAND_DISPLAY": None},
          None, "needs a graphical display"),
+        # A folder that exists is the user's: given nothing, its first start says what is
+        # missing, as the program run there directly does.
+        ("an empty data folder that exists", {"VIMTALLY_DATA": "{top}/home/week"}, "home/week",
+         ""),
     ]
     for name, case_env, expected, message in cases:
         with tempfile.TemporaryDirectory(prefix="vimtally-launcher-") as top:
@@ -98,6 +172,9 @@ def main():
             env = {"HOME": home, "XDG_DATA_HOME": None, "VIMTALLY_DATA": None}
             env.update({k: v if v is None else v.format(top=top) for k, v in case_env.items()})
             log = os.path.join(top, "errors.log")
+            existed = env.get("VIMTALLY_DATA") == os.path.join(home, "week")
+            if existed:
+                os.mkdir(env["VIMTALLY_DATA"], 0o700)
             result = run(launcher, env, work, log)
             problems = []
             if message not in result.stderr:
@@ -112,17 +189,19 @@ def main():
                     problems.append("made folders: %s" % sorted(os.listdir(top)))
             else:
                 folder = os.path.join(top, expected)
-                if result.returncode != 0 or not os.path.exists(log):
-                    problems.append("exit status %d, error log %s" % (
-                        result.returncode, "written" if os.path.exists(log) else "missing"))
+                shown = ""
+                if os.path.exists(log):
+                    with open(log) as errors:
+                        shown = errors.read().strip()
+                # A folder the launcher made opens quietly; one that existed empty tells.
+                told = "Cannot open file indsave.txt." if existed else ""
+                if result.returncode != 0 or shown != told:
+                    problems.append("exit status %d, the program said %r" % (
+                        result.returncode, shown))
                 elif s.data_folder_files(folder) != s.DATA_FILES:
                     problems.append("data files missing from %s" % folder)
                 elif os.stat(folder).st_mode & 0o777 != 0o700:
                     problems.append("%s has mode %o, not 700" % (folder, os.stat(folder).st_mode))
-                else:
-                    with open(log) as errors:
-                        if "Cannot open file indsave.txt." not in errors.read():
-                            problems.append("the first start did not report the missing files")
             # Nothing may land where the launcher was started, but a data folder asked for there.
             asked = [] if expected is None or not expected.startswith("started-here/") else \
                 [expected.split("/")[1]]
