@@ -471,6 +471,19 @@ bool makeRoomForSave(int fd, std::uint64_t needed) {
     return freed;
 }
 
+bool writeAllMakingRoom(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 &&
+            (errno == EINTR || (errno == ENOSPC && makeRoomForSave(fd, bytes.size()))))
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 std::vector<std::string> takeBackupsGivenUp() {
     return std::exchange(givenUp(), {});
 }

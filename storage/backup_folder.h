@@ -56,6 +56,9 @@ std::optional<std::string> dayBackupFolder(std::chrono::local_days day, std::str
 // bytes (the failure is then not the backups' doing) or nothing could be given up.
 bool makeRoomForSave(int fd, std::uint64_t needed);
 std::vector<std::string> takeBackupsGivenUp();
+// Writes the bytes whole at fd's offset; a disk that fills up first takes back the room the
+// backups hold (makeRoomForSave). False, with errno set, when they cannot be written.
+bool writeAllMakingRoom(int fd, std::string_view bytes);
 
 // Copies the file at source to destination, readable by the user alone (through a temporary file
 // beside it, renamed into place, so a destination that is a hard link to the source becomes a

@@ -21,21 +21,6 @@ namespace vimtally {
 
 namespace {
 
-// A disk that fills up first takes back the room the program's own backups hold
-// (makeRoomForSave).
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 &&
-            (errno == EINTR || (errno == ENOSPC && makeRoomForSave(fd, bytes.size()))))
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 std::string directoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -151,7 +136,7 @@ bool replaceThroughTemporary(const WriteTarget& target, const std::string& direc
             throw cannotCreate(name);
         return false;
     }
-    if (!writeAll(temp.fd(), bytes))
+    if (!writeAllMakingRoom(temp.fd(), bytes))
         throw Error(messages::streamWriteError(name));
     if (target.exists && (target.st.st_uid != ::geteuid() || target.st.st_gid != ::getegid())) {
         // Only root may give a file away; anyone else keeps the new file as their own.

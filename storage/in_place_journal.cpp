@@ -108,19 +108,6 @@ std::optional<Journal> parse(std::string_view bytes) {
     return journal;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 &&
-            (errno == EINTR || (errno == ENOSPC && makeRoomForSave(fd, bytes.size()))))
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 bool noRoom(int error) {
     return error == ENOSPC || error == EDQUOT || error == EFBIG;
 }
@@ -199,8 +186,9 @@ InPlaceJournal::InPlaceJournal(const std::string& path, const struct stat& st,
         if (!fd.valid())
             continue; // this place takes no journal: try the next
         const std::string head = headOf(path, st, bytes.size());
-        const bool written = writeAll(fd.get(), head) && writeAll(fd.get(), bytes) &&
-                             writeAll(fd.get(), tailOf(head, bytes));
+        const bool written = writeAllMakingRoom(fd.get(), head) &&
+                             writeAllMakingRoom(fd.get(), bytes) &&
+                             writeAllMakingRoom(fd.get(), tailOf(head, bytes));
         const int writeError = errno;
         if (written && ::fsync(fd.get()) == 0 && fd.close()) {
             // The journal's name must last as well before the file is touched.

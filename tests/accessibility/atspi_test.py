@@ -26,33 +26,16 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "faults"))
 import harness as h  # noqa: E402
 import screen  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from stored_week import stored_week  # noqa: E402
 
 INSIDE = "VIMTALLY_ATSPI_SESSION"
 SUNDAY = datetime.date(2026, 12, 20)
 BUS_SERVICE = "/usr/share/dbus-1/services/org.a11y.Bus.service"
 
 
-def sheet_file(marks=()):
-    """A sheet file of 101 rows with "Y" at each (column, row) of marks."""
-    rows = [[b""] * 8 for _ in range(101)]
-    rows[0] = [b"", b"MON", b"TUE", b"WED", b"THU", b"FRI", b"SAT", b"SUN"]
-    for col, row in marks:
-        rows[row][col] = b"Y"
-    return b"101\r\n8\r\n" + b"".join(b",".join(r) + b"\r\n" for r in rows)
-
-
-# One mark, on Wednesday's Salmon: the item list sorts to "", "Beans", "Salmon", so Salmon is row
-# 2, and the week scores 30. The running total starts at 1234.
-WEEK = {
-    "hfood.txt": sheet_file([(3, 2)]),
-    "indsave.txt": sheet_file(),
-    "EXEsave.txt": sheet_file(),
-    "mem1.txt": b"Salmon\r\n\r\nBeans\r\n",
-    "mem2.txt": b"Cake\r\n",
-    "mem3.txt": b"Running\r\n",
-    "tot.cfg": b"1234\r\n",
-    "cfig.vtz": b"000100\r\n",
-}
+# One mark, on Wednesday's Salmon: the week scores 30.
+WEEK = stored_week(b"000100\r\n")
 
 
 def marked(sheet):

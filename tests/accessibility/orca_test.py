@@ -21,32 +21,14 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import orca_session as orca  # noqa: E402
+from stored_week import stored_week  # noqa: E402
 
 h = orca.h
 SUNDAY = datetime.date(2026, 12, 20)
 
 
-def sheet_file(marks=()):
-    """A sheet file of 101 rows with "Y" at each (column, row) of marks."""
-    rows = [[b""] * 8 for _ in range(101)]
-    rows[0] = [b"", b"MON", b"TUE", b"WED", b"THU", b"FRI", b"SAT", b"SUN"]
-    for col, row in marks:
-        rows[row][col] = b"Y"
-    return b"101\r\n8\r\n" + b"".join(b",".join(r) + b"\r\n" for r in rows)
-
-
-# The item list sorts to "", "Beans", "Salmon": row 1 is Beans, row 2 Salmon, which is marked on
-# Wednesday. The running total starts at 1234.
-WEEK = {
-    "hfood.txt": sheet_file([(3, 2)]),
-    "indsave.txt": sheet_file(),
-    "EXEsave.txt": sheet_file(),
-    "mem1.txt": b"Salmon\r\n\r\nBeans\r\n",
-    "mem2.txt": b"Cake\r\n",
-    "mem3.txt": b"Running\r\n",
-    "tot.cfg": b"1234\r\n",
-    "cfig.vtz": b"000100\r\n000200\r\n",
-}
+# Two weekly totals before this Sunday's.
+WEEK = stored_week(b"000100\r\n000200\r\n")
 
 class Reader:
     """The user's keys and what Orca says to them, kept as a transcript."""
