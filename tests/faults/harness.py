@@ -328,6 +328,17 @@ class Started:
         return Outcome(self.pid, code, peak, seconds, messages, self.err.read())
 
 
+def kill_after(delay):
+    """For run()'s after_signal: kills the program (SIGKILL) delay seconds after the SIGTERM."""
+    def kill_later(pid):
+        time.sleep(delay)
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    return kill_later
+
+
 def run(prog, folder, *, quit_signal=signal.SIGTERM, idle_first=False, after_signal=None,
         closer=None, **how):
     """Starts the program in folder (how: the options of Started), asks it to close with

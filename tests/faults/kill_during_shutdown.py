@@ -63,14 +63,7 @@ def random_kills(check, prog, old, new, trials, window):
         folder = h.fresh_folder()
         h.write_files(folder, old)
 
-        def kill_later(pid):
-            time.sleep(delay)
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-
-        h.run(prog, folder, idle_first=True, after_signal=kill_later)
+        h.run(prog, folder, idle_first=True, after_signal=h.kill_after(delay))
         trial = "kill %.1f ms after SIGTERM (seed %d)" % (delay * 1000, seed)
         result = check_after_kill(check, trial, folder, old, new)
         expect_recovery(check, prog, trial, folder, new)
@@ -189,14 +182,7 @@ def random_in_place_kills(check, places, old, new):
         delay = random.Random(seed).uniform(0, window)
         folder = places.folder(old)
 
-        def kill_later(pid):
-            time.sleep(delay)
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-
-        places.run(folder, idle_first=True, after_signal=kill_later)
+        places.run(folder, idle_first=True, after_signal=h.kill_after(delay))
         trial = "in place, kill %.1f ms after SIGTERM" % (delay * 1000)
         written = after_next_start(check, places, trial, folder, old, new)
         outcomes[written] = outcomes.get(written, 0) + 1
