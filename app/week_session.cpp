@@ -23,6 +23,7 @@ void tellAll(const std::vector<std::string>& sentences) {
 // One box for every file another program changed while the window was open.
 void tellOutsideChanges(const std::vector<OutsideChange>& changes) {
     std::vector<std::string> sentences;
+    sentences.reserve(changes.size());
     for (const OutsideChange& change : changes)
         sentences.push_back(describe(change));
     tellAll(sentences);

@@ -50,8 +50,8 @@ bool firstBackupWarningToday(std::chrono::local_days today) {
     const std::string day = dateText(today);
     if (readSmallFile(path) == day)
         return false;
-    FileDescriptor fd(
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    FileDescriptor fd(::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
     if (fd.valid()) {
         const ssize_t written = ::write(fd.get(), day.data(), day.size());
         (void)written; // a reminder not kept only means the user hears it again today
