@@ -15,8 +15,13 @@ seeds_of() {
     esac
 }
 
+# Quiet unless the build fails; ninja prints compiler and linker errors on standard output.
 cmake -S "$root/fuzz" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$dir" >/dev/null
+cmake --build "$dir" >"$dir/build.log" 2>&1 || {
+    cat "$dir/build.log" >&2
+    echo "The fuzz harnesses did not build (log: $dir/build.log)" >&2
+    exit 1
+}
 
 # An input that breaks a harness fails it whole, so a clean run means no leak was left unreported.
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1
