@@ -50,14 +50,14 @@ BuiltWindow::BuiltWindow(std::optional<std::size_t> healthListLines)
     else
         writeFullDataSet();
     setErrorBoxHandler([this](const std::string& text) { errors_.push_back(text); });
-    window_ = std::make_unique<MainWindow>(clock_);
+    session_ = std::make_unique<WeekSession>(clock_);
     PaintWatch watch;
-    if (!watch.paintedAfter(*window_, [this] { window_->show(); }))
+    if (!watch.paintedAfter(window(), [this] { window().show(); }))
         throw std::runtime_error("the window was never painted");
 }
 
 BuiltWindow::~BuiltWindow() {
-    window_.reset();
+    session_.reset();
     setErrorBoxHandler({});
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "app/main_window.h"
+#include "app/week_session.h"
 #include "bench/data_folder.h"
 
 #include <QObject>
@@ -50,8 +51,8 @@ private:
 // with nothing pending.
 void settle();
 
-// The real window over the full data set in a fresh data folder, built as the program builds it,
-// shown, and painted once. Error boxes are recorded instead of shown. The window is built on a
+// The real window over the full data set in a fresh data folder, built as the program builds it
+// (a session: the week, its files and the window), shown, and painted once. Error boxes are recorded instead of shown. The window is built on a
 // Sunday, the day Calculate is meant for.
 class BuiltWindow {
 public:
@@ -61,8 +62,8 @@ public:
     BuiltWindow(const BuiltWindow&) = delete;
     BuiltWindow& operator=(const BuiltWindow&) = delete;
 
-    MainWindow& window() { return *window_; }
-    QTabWidget* pages() { return control<QTabWidget>(*window_, "Tabber"); }
+    MainWindow& window() { return session_->window(); }
+    QTabWidget* pages() { return control<QTabWidget>(window(), "Tabber"); }
     // Shows a page and waits until it is painted, unless it is the current page already.
     void showPage(int index);
     // The text of the first error box shown, empty when none was.
@@ -72,12 +73,13 @@ private:
     DataFolder folder_;
     FixedClock clock_;
     std::vector<std::string> errors_;
-    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<WeekSession> session_;
 };
 
 // One built window shared by the benchmarks that leave it as they found it, built on first use.
 BuiltWindow& sharedWindow();
-// Closes the shared window (its shut-down writes the files) while the application still exists.
+// Closes the shared window (the session's shut-down writes the files) while the application still
+// exists.
 void closeSharedWindow();
 
 } // namespace vimtally::bench

@@ -84,7 +84,6 @@ void ItemList::tellReplaced(std::size_t first, std::size_t removed, std::size_t 
 // One empty typed line, with nothing loaded: what a list is before its file is read.
 void ItemList::clear() {
     loaded_ = {};
-    loadedEndsWithBreak_ = false;
     runs_.clear();
     runs_.push_back(typedRun({std::u16string()}));
     overlong_ = false;
@@ -93,12 +92,11 @@ void ItemList::clear() {
 }
 
 void ItemList::setLines(TextLines lines) {
-    loaded_ = std::move(lines.lines);
-    loadedEndsWithBreak_ = lines.endsWithBreak;
+    loaded_ = std::move(lines);
     runs_.clear();
-    if (!loaded_.empty())
-        runs_.push_back({0, loaded_.size(), {}});
-    if (loaded_.empty() || loadedEndsWithBreak_)
+    if (!loaded_.lines.empty())
+        runs_.push_back({0, loaded_.lines.size(), {}});
+    if (loaded_.lines.empty() || loaded_.endsWithBreak)
         runs_.push_back(typedRun({std::u16string()}));
     overlong_.reset();
     edited_ = false;
@@ -120,7 +118,7 @@ TextLines ItemList::takeTextLines() {
     if (edited_)
         taken = textLines();
     else
-        taken = {std::move(loaded_), loadedEndsWithBreak_};
+        taken = std::move(loaded_);
     clear();
     tellReset();
     return taken;
@@ -128,9 +126,9 @@ TextLines ItemList::takeTextLines() {
 
 bool ItemList::hasOverlongLine() const {
     if (!overlong_) {
-        overlong_ = std::any_of(loaded_.begin(), loaded_.end(), [](const std::string& line) {
-            return line.size() > maxShownLineBytes;
-        });
+        overlong_ =
+            std::any_of(loaded_.lines.begin(), loaded_.lines.end(),
+                        [](const std::string& line) { return line.size() > maxShownLineBytes; });
     }
     return *overlong_;
 }
@@ -155,7 +153,7 @@ std::u16string ItemList::lineText(std::size_t line) const {
     const Run& found = runs_[run];
     if (isTyped(found))
         return found.typed[offset];
-    const std::string_view bytes = loaded_[found.loadedFirst + offset];
+    const std::string_view bytes = loaded_.lines[found.loadedFirst + offset];
     return textOfBytes(bytes.substr(0, maxShownLineBytes));
 }
 
@@ -267,7 +265,7 @@ LineRuns ItemList::replaceLines(std::size_t first, std::size_t count, LineRuns l
 
 TextLines ItemList::textLines() const {
     if (!edited_)
-        return {loaded_, loadedEndsWithBreak_};
+        return loaded_;
     TextLines typed;
     std::size_t count = lineCount_;
     if (count == 1 && lineText(0).empty())
@@ -276,7 +274,7 @@ TextLines ItemList::textLines() const {
     if (typed.endsWithBreak)
         --count;
 
-    std::vector<bool> kept(loaded_.size());
+    std::vector<bool> kept(loaded_.lines.size());
     for (std::size_t run = 0; run < runs_.size() && runStarts_[run] < count; ++run) {
         const Run& lines = runs_[run];
         const std::size_t inList = std::min(lines.count, count - runStarts_[run]);
@@ -284,7 +282,7 @@ TextLines ItemList::textLines() const {
             std::fill_n(kept.begin() + static_cast<std::ptrdiff_t>(lines.loadedFirst), inList,
                         true);
     }
-    TypedLineEncoder encoder(loaded_, kept);
+    TypedLineEncoder encoder(loaded_.lines, kept);
     typed.lines.reserve(count);
     for (std::size_t run = 0; run < runs_.size() && runStarts_[run] < count; ++run) {
         const Run& lines = runs_[run];
@@ -293,7 +291,7 @@ TextLines ItemList::textLines() const {
             if (isTyped(lines))
                 typed.lines.push_back(encoder.bytes(lines.typed[i]));
             else
-                typed.lines.push_back(loaded_[lines.loadedFirst + i]);
+                typed.lines.push_back(loaded_.lines[lines.loadedFirst + i]);
         }
     }
     return typed;

@@ -82,6 +82,9 @@ public:
     // in the list with their own bytes and typed ones by TypedLineEncoder, ending with a line break
     // when the text does (when its last line is empty).
     TextLines textLines() const;
+    // The lines as loaded while no edit has changed the list, which is then what textLines()
+    // gives, without a copy (a save writes them from here); null after an edit.
+    const TextLines* linesAsLoaded() const { return edited_ ? nullptr : &loaded_; }
     // What textLines() gives, leaving the list empty. A list as loaded hands its lines over
     // without copying them.
     TextLines takeTextLines();
@@ -121,8 +124,7 @@ private:
     void tellReset();
     void tellReplaced(std::size_t first, std::size_t removed, std::size_t added);
 
-    std::vector<std::string> loaded_;
-    bool loadedEndsWithBreak_ = false;
+    TextLines loaded_;
     std::vector<Run> runs_;
     std::vector<std::size_t> runStarts_; // the first line of each run
     std::size_t lineCount_ = 0;

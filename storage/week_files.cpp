@@ -37,7 +37,11 @@ template <ItemList Week::*items> FileOrigin readItems(Week& week, std::string_vi
 template <ItemList Week::*items>
 void writeItems(const Week& week, std::string_view name,
                 const std::optional<FileOrigin>& readFrom) {
-    writeEditorFile(name, (week.*items).textLines(), readFrom);
+    const ItemList& list = week.*items;
+    if (const TextLines* loaded = list.linesAsLoaded())
+        writeEditorFile(name, *loaded, readFrom); // a long list is not copied to be written
+    else
+        writeEditorFile(name, list.textLines(), readFrom);
 }
 
 // The total is the file's first line; an empty file counts as an empty first line.
