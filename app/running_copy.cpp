@@ -1,17 +1,24 @@
 #include "app/running_copy.h"
 
+#include "storage/file_descriptor.h"
+
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -49,12 +56,38 @@ QString socketPath() {
 }
 
 // The user at the other end of a connected socket is this user.
-bool peerIsThisUser(const QLocalSocket& socket) {
+bool peerIsThisUser(int fd) {
     ucred peer{};
     socklen_t size = sizeof peer;
-    const auto fd = static_cast<int>(socket.socketDescriptor());
     return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
            peer.uid == ::geteuid();
+}
+
+// The address of a socket at path; false when the path is too long for one.
+bool socketAddress(const QString& path, sockaddr_un& address) {
+    const QByteArray bytes = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (bytes.isEmpty() || static_cast<std::size_t>(bytes.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
+}
+
+// Waits up to the time left until the socket is ready for events; false when the time ran out.
+bool waitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd ready{fd, events, 0};
+        const int got = ::poll(&ready, 1, static_cast<int>(left.count()));
+        if (got > 0)
+            return true;
+        if (got < 0 && errno != EINTR)
+            return false;
+    }
 }
 
 } // namespace
@@ -128,50 +161,103 @@ void activateOnX11(QWidget& window, const QByteArray& startupId) {
 
 } // namespace
 
-RaiseOnRequest::RaiseOnRequest(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
+// A request being read: a connection of this user's, until its line is whole.
+struct RaiseOnRequest::Connection {
+    FileDescriptor socket;
+    QByteArray received;
+    std::unique_ptr<QSocketNotifier> readable;
+};
+
+RaiseOnRequest::RaiseOnRequest(QObject* parent) : QObject(parent) {
     const QString path = socketPath();
-    if (path.isEmpty())
+    sockaddr_un address;
+    if (path.isEmpty() || !socketAddress(path, address))
+        return;
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!socket.valid())
         return;
     // This copy holds the folder's lock, so a socket left there is a killed copy's.
-    QLocalServer::removeServer(path);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (server_->listen(path))
-        connect(server_, &QLocalServer::newConnection, this, &RaiseOnRequest::takeConnections);
+    struct stat left {};
+    if (::lstat(address.sun_path, &left) == 0 && S_ISSOCK(left.st_mode) &&
+        left.st_uid == ::geteuid())
+        ::unlink(address.sun_path);
+    const mode_t umask = ::umask(077); // the user's alone from the start
+    const bool bound =
+        ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::umask(umask);
+    if (!bound || ::listen(socket.get(), 8) != 0)
+        return;
+    struct stat made {};
+    if (::lstat(address.sun_path, &made) == 0)
+        madeAt_ = {address.sun_path, made.st_ino};
+    listening_ = std::move(socket);
+    // Enabled once there is a window to raise; until then requests wait in the queue.
+    pending_ = new QSocketNotifier(listening_.get(), QSocketNotifier::Read, this);
+    pending_->setEnabled(false);
+    connect(pending_, &QSocketNotifier::activated, this, &RaiseOnRequest::takeConnections);
+}
+
+RaiseOnRequest::~RaiseOnRequest() {
+    // The socket goes with the copy, unless another has put its own in its place since.
+    struct stat now {};
+    if (!madeAt_.path.empty() && ::lstat(madeAt_.path.c_str(), &now) == 0 &&
+        S_ISSOCK(now.st_mode) && now.st_ino == madeAt_.inode)
+        ::unlink(madeAt_.path.c_str());
 }
 
 void RaiseOnRequest::setWindow(QWidget* window) {
     window_ = window;
-    takeConnections();
+    if (pending_)
+        pending_->setEnabled(window_ != nullptr);
 }
 
 void RaiseOnRequest::takeConnections() {
-    if (!window_)
-        return;
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsThisUser(*socket)) {
-            socket->abort();
-            continue;
-        }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
-        answer(socket);
+    for (;;) {
+        FileDescriptor socket(
+            ::accept4(listening_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!socket.valid())
+            return;
+        if (!peerIsThisUser(socket.get()))
+            continue; // closed unanswered
+        auto connection = std::make_unique<Connection>();
+        connection->readable =
+            std::make_unique<QSocketNotifier>(socket.get(), QSocketNotifier::Read);
+        connection->socket = std::move(socket);
+        Connection* reading = connection.get();
+        connect(connection->readable.get(), &QSocketNotifier::activated, this,
+                [this, reading] { answer(*reading); });
+        connections_.push_back(std::move(connection));
     }
 }
 
-void RaiseOnRequest::answer(QLocalSocket* socket) {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > maxRequest)
-            socket->abort();
+void RaiseOnRequest::answer(Connection& connection) {
+    char bytes[256];
+    const ssize_t got = ::read(connection.socket.get(), bytes, sizeof bytes);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR))
         return;
+    if (got > 0)
+        connection.received.append(bytes, got);
+    const qsizetype end = connection.received.indexOf('\n');
+    if (end >= 0 && window_) {
+        const QByteArray line = connection.received.left(end).trimmed();
+        if (line == request.trimmed() || line.startsWith(request)) {
+            raiseWindow(line.mid(request.size()));
+            // A reply this short fits in any socket's buffer.
+            [[maybe_unused]] const ssize_t sent =
+                ::send(connection.socket.get(), answered.data(), answered.size(), MSG_NOSIGNAL);
+        }
+    } else if (got > 0 && connection.received.size() <= maxRequest) {
+        return; // the line goes on
     }
-    const QByteArray line = socket->readLine(maxRequest).trimmed();
-    if (line != request.trimmed() && !line.startsWith(request)) {
-        socket->abort();
-        return;
-    }
-    raiseWindow(line.mid(request.size()));
-    socket->write(answered.data(), answered.size());
-    socket->disconnectFromServer();
+    // Answered, or ended, broken or too long: the connection goes (after this call returns).
+    connection.readable->setEnabled(false);
+    Connection* done = &connection;
+    QMetaObject::invokeMethod(
+        this,
+        [this, done] {
+            std::erase_if(connections_, [done](const auto& held) { return held.get() == done; });
+        },
+        Qt::QueuedConnection);
 }
 
 void RaiseOnRequest::raiseWindow(const QByteArray& activationToken) {
@@ -190,20 +276,37 @@ void RaiseOnRequest::raiseWindow(const QByteArray& activationToken) {
 
 bool askRunningCopyToRaise(const QByteArray& activationToken) {
     const QString path = socketPath();
-    if (path.isEmpty())
+    sockaddr_un address;
+    if (path.isEmpty() || !socketAddress(path, address))
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(patienceMs) || !peerIsThisUser(socket))
+    const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    // A full queue (EAGAIN) counts as a copy that cannot be reached.
+    if (!socket.valid() ||
+        ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        !peerIsThisUser(socket.get()))
         return false;
-    socket.write(request.toByteArray() + activationToken + '\n');
-    if (!socket.waitForBytesWritten(patienceMs))
-        return false;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(patienceMs))
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
+    QByteArray toSend = request.toByteArray() + activationToken + '\n';
+    while (!toSend.isEmpty()) {
+        const ssize_t sent = ::send(socket.get(), toSend.constData(),
+                                    static_cast<std::size_t>(toSend.size()), MSG_NOSIGNAL);
+        if (sent > 0)
+            toSend.remove(0, sent);
+        else if (!(sent < 0 && (errno == EAGAIN || errno == EINTR)) ||
+                 !waitFor(socket.get(), POLLOUT, deadline))
             return false;
     }
-    return socket.readLine() == answered;
+    QByteArray reply;
+    while (!reply.contains('\n') && reply.size() <= answered.size()) {
+        char bytes[64];
+        const ssize_t got = ::read(socket.get(), bytes, sizeof bytes);
+        if (got > 0)
+            reply.append(bytes, got);
+        else if (got == 0 || !(errno == EAGAIN || errno == EINTR) ||
+                 !waitFor(socket.get(), POLLIN, deadline))
+            return false;
+    }
+    return reply == answered;
 }
 
 } // namespace vimtally

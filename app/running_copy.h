@@ -1,11 +1,16 @@
 #pragma once
 
+#include "storage/file_descriptor.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 class QWidget;
 
 namespace vimtally {
@@ -20,14 +25,23 @@ class RaiseOnRequest : public QObject {
 public:
     // Listens from now on; requests wait until a window is given.
     explicit RaiseOnRequest(QObject* parent = nullptr);
+    ~RaiseOnRequest() override;
     void setWindow(QWidget* window);
 
 private:
+    struct Connection;
     void takeConnections();
-    void answer(QLocalSocket* socket);
+    void answer(Connection& connection);
     void raiseWindow(const QByteArray& activationToken);
 
-    QLocalServer* server_;
+    struct SocketFile {
+        std::string path;
+        ino_t inode = 0;
+    };
+    SocketFile madeAt_;
+    FileDescriptor listening_;
+    QSocketNotifier* pending_ = nullptr;
+    std::vector<std::unique_ptr<Connection>> connections_;
     QPointer<QWidget> window_;
 };
 
