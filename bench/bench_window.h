@@ -52,8 +52,8 @@ private:
 void settle();
 
 // The real window over the full data set in a fresh data folder, built as the program builds it
-// (a session: the week, its files and the window), shown, and painted once. Error boxes are recorded instead of shown. The window is built on a
-// Sunday, the day Calculate is meant for.
+// (a session: the week, its files and the window), shown, and painted once. Error boxes are
+// recorded instead of shown. The window is built on a Sunday, the day Calculate is meant for.
 class BuiltWindow {
 public:
     // With healthListLines, the Healthy Food list has that many generated lines.
