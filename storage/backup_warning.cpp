@@ -2,6 +2,7 @@
 
 #include "storage/backup_folder.h"
 #include "storage/file_descriptor.h"
+#include "storage/regular_file.h"
 #include "storage/state_folder.h"
 
 #include <cstdint>
@@ -31,13 +32,6 @@ std::string reminderPath(const std::string& state) {
     return state + name;
 }
 
-std::string readSmallFile(const std::string& path) {
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    char text[32];
-    const ssize_t got = fd.valid() ? ::read(fd.get(), text, sizeof text) : -1;
-    return got > 0 ? std::string(text, static_cast<std::size_t>(got)) : std::string();
-}
-
 } // namespace
 
 bool firstBackupWarningToday(std::chrono::local_days today) {
@@ -48,7 +42,7 @@ bool firstBackupWarningToday(std::chrono::local_days today) {
     if (path.empty())
         return true;
     const std::string day = dateText(today);
-    if (readSmallFile(path) == day)
+    if (readRegularFile(path, day.size()).bytes == day)
         return false;
     FileDescriptor fd(::open(
         path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));

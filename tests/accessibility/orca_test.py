@@ -12,6 +12,7 @@ sheet in flat review and from the files. A run takes about a minute.
     orca_test.py <path to vimtally>
 """
 
+import contextlib
 import datetime
 import os
 import re
@@ -269,26 +270,13 @@ def inside_session(check, prog):
         with orca.OrcaSession(check) as session:
             if session is None:
                 return
-            started = session.start(prog, folder, env_extra=faked["env_extra"])
-            try:
-                if started.ended() or session.window is None:
-                    check.stop("the program ended at start: %s" % started.wait())
-                read = Reader(check, session)
-                session.speech.mark()
-                session.focus()
-                check.expect(session.speech.wait_for(re.compile(r"Main page tab list"),
-                                                     timeout=20),
-                             "Orca speaks the window's focus: %s" % session.speech.since_mark())
+            read = Reader(check, session)
+            with heard_run(check, session, prog, folder, faked["env_extra"], "start") as started:
                 main_page(read)
                 healthy_food_page(read)
                 mark_by_action(read, pyatspi, the_application(pyatspi, started.pid))
                 calculate(read)
                 configure_and_help(read)
-                os.kill(started.pid, signal.SIGTERM)
-            except BaseException:
-                started.kill()
-                raise
-            closes_in_order(check, started)
             files = h.snapshot(folder)
             healthy = cells(files.get("Hfood.txt", b""))
             indulgences = cells(files.get("indsave.txt", b""))
@@ -299,22 +287,9 @@ def inside_session(check, prog):
             check.expect(files.get("tot.cfg", b"").startswith(b"1274"),
                          "the running total grew by the week's 40: %r" % files.get("tot.cfg"))
 
-            started = session.start(prog, folder, env_extra=faked["env_extra"])
-            try:
-                if started.ended() or session.window is None:
-                    check.stop("the program ended at its second start: %s" % started.wait())
-                session.speech.mark()
-                session.focus()
-                check.expect(session.speech.wait_for(re.compile(r"Main page tab list"),
-                                                     timeout=20),
-                             "Orca speaks the window's focus again: %s"
-                             % session.speech.since_mark())
+            with heard_run(check, session, prog, folder, faked["env_extra"],
+                           "its second start") as started:
                 week_end(read, pyatspi, the_application(pyatspi, started.pid))
-                os.kill(started.pid, signal.SIGTERM)
-            except BaseException:
-                started.kill()
-                raise
-            closes_in_order(check, started)
         files = h.snapshot(folder)
         for name in ("Hfood.txt", "indsave.txt"):
             rows = cells(files.get(name, b""))
@@ -325,6 +300,27 @@ def inside_session(check, prog):
                      "the second Calculate added its 40 too: %r" % files.get("tot.cfg"))
     finally:
         h.remove_folder(folder)
+
+
+@contextlib.contextmanager
+def heard_run(check, session, prog, folder, env_extra, when):
+    """A run of the program in folder whose window Orca has heard take the focus; the block
+    drives it, and its end closes the program (SIGTERM), which must close in order."""
+    started = session.start(prog, folder, env_extra=env_extra)
+    try:
+        if started.ended() or session.window is None:
+            check.stop("the program ended at %s: %s" % (when, started.wait()))
+        session.speech.mark()
+        session.focus()
+        check.expect(session.speech.wait_for(re.compile(r"Main page tab list"), timeout=20),
+                     "Orca speaks the window's focus at %s: %s"
+                     % (when, session.speech.since_mark()))
+        yield started
+        os.kill(started.pid, signal.SIGTERM)
+    except BaseException:
+        started.kill()
+        raise
+    closes_in_order(check, started)
 
 
 def closes_in_order(check, started):

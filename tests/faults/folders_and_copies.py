@@ -41,6 +41,13 @@ def data_files_opened(strace_log):
                    if h.canonical(os.path.basename(p)) in h.DATA_NAMES})
 
 
+def expect_none_opened(check, trace_log, trial):
+    """The traced run opened no data file; the trace goes."""
+    opened = data_files_opened(trace_log)
+    os.unlink(trace_log)
+    check.expect(not opened, "%s: opened %s" % (trial, opened))
+
+
 def one_copy_a_folder(check, prog, old, new):
     folder = h.fresh_folder()
     h.write_files(folder, old)
@@ -65,9 +72,7 @@ def one_copy_a_folder(check, prog, old, new):
         check.expect(folder_state(folder) == before,
                      "one copy: the second start changed the folder")
         if traced:
-            opened = data_files_opened(trace_log)
-            os.unlink(trace_log)
-            check.expect(not opened, "one copy: the second start opened %s" % opened)
+            expect_none_opened(check, trace_log, "one copy: the second start")
 
         # The first copy goes on as if alone.
         os.kill(first.pid, signal.SIGTERM)
@@ -367,9 +372,7 @@ def root_in_a_users_folder(check, prog, old):
         check.expect(folder_state(folder) == before,
                      "root in a user's folder: the folder changed")
         if traced:
-            opened = data_files_opened(trace_log)
-            os.unlink(trace_log)
-            check.expect(not opened, "root in a user's folder: opened %s" % opened)
+            expect_none_opened(check, trace_log, "root in a user's folder")
     finally:
         h.remove_folder(folder)
         h.remove_folder(secret)
