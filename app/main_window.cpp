@@ -55,7 +55,7 @@ void MainWindow::buildPages() {
     pageControl_ = new QTabWidget(this);
     pageControl_->setObjectName(QStringLiteral("Tabber"));
     const QColor tooltipBase = palette().color(QPalette::ToolTipBase);
-    mainPage_ = new MainPage(pageControl_);
+    mainPage_ = new MainPage(week_.weekEnd, pageControl_);
     pageControl_->addTab(mainPage_, QStringLiteral("Main"));
     healthPage_ = new SheetPage(
         week_.healthSheet, healthyFood,
@@ -100,11 +100,9 @@ void MainWindow::handle(Sender* sender, Signal signal, Handler handler) {
 void MainWindow::connectHandlers() {
     handle(mainPage_, &MainPage::calculateClicked, [this] { calculateWeek(); });
     handle(mainPage_, &MainPage::deleteClicked, [this] { deleteMarks(); });
-    handle(statusStrip_, &StatusStrip::dayNameDoubleClicked, [this] { enableWeekButtons(); });
-    handle(configurePage_, &ConfigurePage::clearWeeklyTotalsChosen,
-           [this] { clearWeeklyTotals(); });
-    connect(configurePage_, &ConfigurePage::weeklyTotalsKeyPressed, this,
-            [this](int key) { guarded([&] { weeklyTotalsKeyPressed(key); }); });
+    handle(statusStrip_, &StatusStrip::dayNameDoubleClicked, [this] { week_.weekEnd.offerBoth(); });
+    connect(configurePage_, &ConfigurePage::failed, this,
+            [](const QString& message) { showErrorBox(message.toStdString()); });
 
     handle(clockTimer_, &QTimer::timeout, [this] { showDateAndTime(); });
     handle(pageControl_, &QTabWidget::currentChanged, [this] { pageChanged(); });
@@ -119,15 +117,12 @@ void MainWindow::startUp() {
     startTime_ = localSeconds(clock_.now());
     statusStrip_->showPageHint(
         QStringLiteral("Calculate/Delete Buttons are Available at end of Week"));
-    const int day = dayNumber(startTime_);
-    statusStrip_->showDayName(QString::fromLatin1(dayNames[static_cast<std::size_t>(day)]));
-    if (day == 1) // Sunday
-        mainPage_->setCalculateEnabled(true);
+    showDay(dayNumber(startTime_));
+    showDateAndTime();
 
     // A file that cannot be read ends the start-up here, and the window keeps its design look.
     files_.load(sortItemLines);
 
-    mainPage_->showWeekScore(week_.weekScore);
     windowStyle()->setHintPause(10);
     QCoreApplication::setApplicationName(QStringLiteral("Vimtally"));
     parkSheets(week_);
@@ -161,7 +156,6 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::showFirstTime() {
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - frameGeometry().center() + pos());
-    showSheetRows(week_);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -181,55 +175,45 @@ void MainWindow::recentreMainPage() {
 
 // The score is shown even when keeping it in the weekly totals fails.
 void MainWindow::calculateWeek() {
-    const std::int32_t score = scoreWeek(week_);
-    mainPage_->showWeekScore(score);
-    keepScoredWeek(week_);
+    if (!vimtally::calculateWeek(week_))
+        return;
     configurePage_->showLastWeek();
-    mainPage_->setDeleteEnabled(true);
-    mainPage_->setCalculateEnabled(false);
     // What the screen shows in three places, said at once to a reader.
+    const std::int32_t score = week_.weekEnd.score();
     const QString scored =
         QStringLiteral("Week score %1").arg(QString::fromStdString(scoreText(score)));
     announce(this, score > 0
                        ? scored + QStringLiteral(", added to the weekly totals; running total %1")
                                       .arg(QString::fromStdString(
                                           scoreText(week_.weeklyTotals.runningTotal())))
-                       : scored + QStringLiteral(", not added to the weekly totals"));
+                       : scored + QStringLiteral(", not added to the weekly totals: only a "
+                                                 "week above zero joins them"));
 }
 
 void MainWindow::deleteMarks() {
-    vimtally::deleteMarks(week_);
-    mainPage_->showWeekScore(week_.weekScore);
-    mainPage_->setDeleteEnabled(false);
-    announce(this, QStringLiteral("Marks deleted; week score %1")
-                       .arg(QString::fromStdString(scoreText(week_.weekScore))));
-}
-
-void MainWindow::enableWeekButtons() {
-    mainPage_->setCalculateEnabled(true);
-    mainPage_->setDeleteEnabled(true);
-}
-
-// Delete removes the selected entry and takes its value off the running total; other keys keep
-// their usual effect on the list.
-void MainWindow::weeklyTotalsKeyPressed(int key) {
-    if (key != Qt::Key_Delete)
+    if (!vimtally::deleteMarks(week_))
         return;
-    week_.weeklyTotals.removeWeek(configurePage_->selectedWeek());
-    configurePage_->clearWeekSelection();
-}
-
-void MainWindow::clearWeeklyTotals() {
-    week_.weeklyTotals.clear();
+    announce(this, QStringLiteral("Marks deleted; week score %1")
+                       .arg(QString::fromStdString(scoreText(week_.weekEnd.score()))));
 }
 
 // --- Status bar and page captions --------------------------------------------------------------
 
+// The day name follows the date shown: a window left open past midnight names the new day, and
+// a Sunday that begins then offers Calculate as a start on Sunday does.
 void MainWindow::showDateAndTime() {
     const QDateTime now = clock_.now();
     const QLocale locale;
     statusStrip_->showDate(shortDateText(now.date(), locale));
     statusStrip_->showTime(longTimeText(now.time(), locale));
+    if (const int day = dayNumber(localSeconds(now)); day != shownDay_)
+        showDay(day);
+}
+
+void MainWindow::showDay(int day) {
+    shownDay_ = day;
+    statusStrip_->showDayName(QString::fromLatin1(dayNames[static_cast<std::size_t>(day)]));
+    dayBegan(week_, day);
 }
 
 // Each page names itself in the window's caption and gives its hint line; the Help page starts

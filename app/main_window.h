@@ -48,18 +48,17 @@ private:
     // The week's end and the weekly totals list.
     void calculateWeek();
     void deleteMarks();
-    void enableWeekButtons();
-    void weeklyTotalsKeyPressed(int key);
-    void clearWeeklyTotals();
 
     // Status bar and page captions.
     void showDateAndTime();
+    void showDay(int dayNumber);
     void pageChanged();
 
     Week& week_;
     WeekFiles& files_;
     const Clock& clock_;
     std::chrono::local_seconds startTime_{};
+    int shownDay_ = 0; // the day number the status bar names
     bool shownBefore_ = false;
 
     QTabWidget* pageControl_ = nullptr;

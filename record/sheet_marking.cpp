@@ -16,8 +16,10 @@ SheetMarking::~SheetMarking() {
         sheet_->removeObserver(this);
 }
 
+// A mark needs an item: a row without a name takes none, though the move, the read-out and the
+// parking go on as for any cell.
 void SheetMarking::selectingCell(CellPos cell) {
-    if (!armed_)
+    if (!armed_ || !namesItem(*sheet_, cell.row))
         return;
     sheet_->setCell(cell.col, cell.row, std::string(mark));
     markedSinceReached_ = true;

@@ -11,7 +11,8 @@ struct Category;
 // How the user marks a choice on one sheet. Arming lets the next select-cell event put the mark
 // into the cell it moves to; the click that reaches the cell then parks the selection, so that
 // the next press on any day cell raises the event again; letting the mouse button go disarms.
-// So one arming gives one mark. The armed state is the screen's, never saved.
+// So one arming gives one mark, and only on a row that names an item. The armed state is the
+// screen's, never saved.
 class SheetMarking : private SheetObserver {
 public:
     SheetMarking(Sheet& sheet, const Category& category);

@@ -1,5 +1,7 @@
 #include "record/sheet_rules.h"
 
+#include <algorithm>
+
 namespace vimtally {
 
 void parkSelection(Sheet& sheet, const Category& category) {
@@ -10,11 +12,29 @@ std::string readOutText(CellPos cell) {
     return "Column " + std::to_string(cell.col + 1) + ",Row " + std::to_string(cell.row + 1);
 }
 
+namespace {
+
+// Visits each day cell, column by column.
+template <class Visit> void forEachDayCell(const Sheet& sheet, Visit visit) {
+    const int lastColumn = std::min(lastDayColumn, sheet.colCount() - 1);
+    for (int c = firstDayColumn; c <= lastColumn; ++c)
+        for (int r = firstItemRow; r < sheet.rowCount(); ++r)
+            visit(c, r);
+}
+
+} // namespace
+
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+bool namesItem(const Sheet& sheet, int row) {
+    return row >= firstItemRow && !isBlank(sheet.cell(0, row));
+}
+
 int countMarks(const Sheet& sheet) {
     int count = 0;
-    for (int c = 0; c < sheet.colCount(); ++c)
-        for (int r = 0; r < sheet.rowCount(); ++r)
-            count += isMark(sheet.cell(c, r)) ? 1 : 0;
+    forEachDayCell(sheet, [&](int c, int r) { count += isMark(sheet.cell(c, r)) ? 1 : 0; });
     return count;
 }
 
@@ -25,10 +45,10 @@ int weekScore(const Sheet& health, const Sheet& indulge, const Sheet& exercise) 
 }
 
 void clearMarks(Sheet& sheet) {
-    for (int c = 0; c < sheet.colCount(); ++c)
-        for (int r = 0; r < sheet.rowCount(); ++r)
-            if (isMark(sheet.cell(c, r)))
-                sheet.setCell(c, r, std::string());
+    forEachDayCell(sheet, [&](int c, int r) {
+        if (isMark(sheet.cell(c, r)))
+            sheet.setCell(c, r, std::string());
+    });
 }
 
 } // namespace vimtally

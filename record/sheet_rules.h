@@ -32,10 +32,22 @@ void parkSelection(Sheet& sheet, const Category& category);
 // "Column <c>,Row <r>", both counted from 1.
 std::string readOutText(CellPos cell);
 
-// Every cell is examined, title cells included.
+// Column 0 names the items and row 0 the days; the days Monday to Sunday are columns 1 to 7.
+inline constexpr int firstDayColumn = 1;
+inline constexpr int lastDayColumn = 7;
+inline constexpr int firstItemRow = 1;
+
+// A name or cell of nothing but spaces shows nothing, as an empty one; a sheet file keeps its
+// empty cells as single spaces.
+bool isBlank(std::string_view text);
+
+// Whether a row names an item, and so may take a mark.
+bool namesItem(const Sheet& sheet, int row);
+
+// Only the day cells count, so an item or day called "Y" is no mark.
 int countMarks(const Sheet& sheet);
 int weekScore(const Sheet& health, const Sheet& indulge, const Sheet& exercise);
-// Empties every cell holding exactly the mark; all other text stays.
+// Empties every day cell holding exactly the mark; all other text stays, titles included.
 void clearMarks(Sheet& sheet);
 
 } // namespace vimtally

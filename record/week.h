@@ -3,9 +3,8 @@
 #include "record/item_list.h"
 #include "record/sheet.h"
 #include "record/text_lines.h"
+#include "record/week_end.h"
 #include "record/weekly_totals.h"
-
-#include <cstdint>
 
 namespace vimtally {
 
@@ -24,8 +23,8 @@ struct Week {
     // The running total file as read: its first line holds the total (kept in weeklyTotals), the
     // other lines go back as they were.
     TextLines runningTotalFile;
-    // What the last Calculate counted; not saved.
-    std::int32_t weekScore = 0;
+    // What the last Calculate counted and whether Calculate and Delete may run; not saved.
+    WeekEnd weekEnd;
 
     Sheet& sheet(const Category& category);
     const Sheet& sheet(const Category& category) const;

@@ -1,32 +1,41 @@
 #include "record/week_rules.h"
 
+#include "record/row_titles.h"
 #include "record/score.h"
 #include "record/sheet_rules.h"
 #include "record/week.h"
 
 namespace vimtally {
 
-std::int32_t scoreWeek(Week& week) {
-    week.weekScore = weekScore(week.healthSheet, week.indulgeSheet, week.exerciseSheet);
-    return week.weekScore;
+bool calculateWeek(Week& week) {
+    if (!week.weekEnd.mayCalculate())
+        return false;
+    const std::int32_t score = weekScore(week.healthSheet, week.indulgeSheet, week.exerciseSheet);
+    week.weekEnd.scored(score);
+    week.weeklyTotals.keepWeek(scoreText(score), score);
+    week.weekEnd.calculated();
+    return true;
 }
 
-void keepScoredWeek(Week& week) {
-    if (week.weekScore > 0)
-        week.weeklyTotals.addWeek(scoreText(week.weekScore), week.weekScore);
-}
-
-void deleteMarks(Week& week) {
+bool deleteMarks(Week& week) {
+    if (!week.weekEnd.mayDelete())
+        return false;
     for (Sheet* sheet : {&week.healthSheet, &week.indulgeSheet, &week.exerciseSheet})
         clearMarks(*sheet);
-    week.weekScore = 0;
+    week.weeklyTotals.beginNewWeek();
+    week.weekEnd.deleted();
+    return true;
+}
+
+void dayBegan(Week& week, int dayNumber) {
+    week.weekEnd.dayBegan(dayNumber);
 }
 
 void titleSheetWithItems(Week& week, const Category& category, const SortLines& sort) {
     ItemList& items = week.items(category);
     std::vector<std::string> sorted = sort(items.takeTextLines().lines);
     const bool anyLine = !sorted.empty();
-    week.sheet(category).setRowTitles(sorted);
+    titleRowsKeepingMarks(week.sheet(category), sorted);
     items.setLines({std::move(sorted), anyLine});
 }
 

@@ -9,6 +9,7 @@
 #include "storage/file_io.h"
 #include "storage/grid_file.h"
 #include "storage/in_place_journal.h"
+#include "storage/week_entry_file.h"
 
 namespace vimtally {
 
@@ -111,15 +112,35 @@ constexpr std::array<DataFile, dataFiles.size()> writeOrder{
     DataFile::WeeklyTotals, DataFile::HealthItems, DataFile::IndulgeItems, DataFile::ExerciseItems,
     DataFile::RunningTotal, DataFile::HealthSheet, DataFile::IndulgeSheet, DataFile::ExerciseSheet};
 
+void writeWeekEntryOf(const WeeklyTotals& totals) {
+    std::optional<WeekEntry> entry;
+    if (const std::optional<std::size_t> row = totals.weekEntry())
+        entry = WeekEntry{*row, totals.entries()[*row]};
+    writeWeekEntry(entry);
+}
+
 } // namespace
 
 void WeekFiles::load(const SortLines& sortItems) {
+    try {
+        readAll(sortItems);
+    } catch (...) {
+        // Whatever was read, the sheets are shown with their rows.
+        showSheetRows(week_);
+        throw;
+    }
+}
+
+void WeekFiles::readAll(const SortLines& sortItems) {
     // A save in place that a kill cut short is completed before any file is read; one that
     // cannot be ends the start-up here, with every file unread.
     completeInterruptedWrites();
     read(DataFile::IndulgeSheet);
     read(DataFile::HealthSheet);
     read(DataFile::ExerciseSheet);
+    // The sheets take the rows they are shown with before the items title them, so that marks
+    // moving with their items find room.
+    showSheetRows(week_);
     read(DataFile::ExerciseItems);
     read(DataFile::RunningTotal);
     titleSheetWithItems(week_, exercises, sortItems);
@@ -128,6 +149,8 @@ void WeekFiles::load(const SortLines& sortItems) {
     read(DataFile::IndulgeItems);
     titleSheetWithItems(week_, indulgences, sortItems);
     read(DataFile::WeeklyTotals);
+    if (const std::optional<WeekEntry> entry = readWeekEntry())
+        week_.weeklyTotals.loadWeekEntry(entry->row, entry->text);
 }
 
 void WeekFiles::read(DataFile file) {
@@ -146,7 +169,10 @@ SaveOutcome WeekFiles::save(std::chrono::local_seconds now) const {
         !backup.dayKept && firstBackupWarningToday(std::chrono::floor<std::chrono::days>(now));
     for (DataFile file : writeOrder) {
         try {
-            write(file, now, outcome);
+            const bool written = write(file, now, outcome);
+            // Which entry is the week's goes with the list it names.
+            if (written && file == DataFile::WeeklyTotals)
+                writeWeekEntryOf(week_.weeklyTotals);
         } catch (const Error& failure) {
             outcome.failures.emplace_back(failure.what());
             outcome.allSaved = false;
@@ -156,9 +182,9 @@ SaveOutcome WeekFiles::save(std::chrono::local_seconds now) const {
     return outcome;
 }
 
-void WeekFiles::write(DataFile file, std::chrono::local_seconds now, SaveOutcome& outcome) const {
+bool WeekFiles::write(DataFile file, std::chrono::local_seconds now, SaveOutcome& outcome) const {
     if (!mayWrite(file))
-        return;
+        return false;
     const std::string_view name = namesOf(file).nameWritten;
     const std::optional<FileOrigin>& origin = origins_[static_cast<std::size_t>(file)];
     if (origin) {
@@ -167,11 +193,12 @@ void WeekFiles::write(DataFile file, std::chrono::local_seconds now, SaveOutcome
             // Another program's version that could not be kept is not written over.
             if (change->change != FileChange::Gone && change->keptAs.empty()) {
                 outcome.allSaved = false;
-                return;
+                return false;
             }
         }
     }
     formatOf(file).write(week_, name, origin);
+    return true;
 }
 
 } // namespace vimtally

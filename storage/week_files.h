@@ -40,8 +40,9 @@ public:
 
     // Completes a write in place that a killed close left journalled, then reads the files in
     // the start-up order, each item list sorted into its sheet's row titles right after it is
-    // read. The first file that cannot be read throws and ends the reading: it and the files
-    // after it stay unread, and the close leaves them as they are.
+    // read, and which entry of the weekly totals is the week's. The first file that cannot be
+    // read throws and ends the reading: it and the files after it stay unread, and the close
+    // leaves them as they are. Either way the sheets end with the rows they are shown with.
     void load(const SortLines& sortItems);
 
     // Keeps the day's backup, then writes the week in the shut-down order: every file that was
@@ -51,8 +52,10 @@ public:
     SaveOutcome save(std::chrono::local_seconds now) const;
 
 private:
+    void readAll(const SortLines& sortItems);
     void read(DataFile file);
-    void write(DataFile file, std::chrono::local_seconds now, SaveOutcome& outcome) const;
+    // Whether the file was written.
+    bool write(DataFile file, std::chrono::local_seconds now, SaveOutcome& outcome) const;
     // A file that exists but was not read is never written over with what was never loaded.
     bool mayWrite(DataFile file) const;
 

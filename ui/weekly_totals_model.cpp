@@ -38,12 +38,18 @@ void WeeklyTotalsModel::totalsAboutToChange(const WeeklyTotalsChange& change) {
     case Kind::WeekRemoved:
         beginRemoveRows({}, row, row);
         break;
+    case Kind::WeeksRestored:
+        if (change.count > 0)
+            beginInsertRows({}, row, row + static_cast<int>(change.count) - 1);
+        break;
+    case Kind::WeekReplaced:
     case Kind::RunningTotalLoaded:
         break;
     }
 }
 
 void WeeklyTotalsModel::totalsChanged(const WeeklyTotalsChange& change) {
+    const int row = static_cast<int>(change.row);
     switch (change.kind) {
     case Kind::EntriesLoaded:
         endResetModel();
@@ -56,6 +62,13 @@ void WeeklyTotalsModel::totalsChanged(const WeeklyTotalsChange& change) {
         break;
     case Kind::WeekRemoved:
         endRemoveRows();
+        break;
+    case Kind::WeeksRestored:
+        if (change.count > 0)
+            endInsertRows();
+        break;
+    case Kind::WeekReplaced:
+        emit dataChanged(index(row, 0), index(row, 0));
         break;
     case Kind::RunningTotalLoaded:
         emit runningTotalLoaded(totals_.runningTotal());

@@ -225,18 +225,17 @@ void LayoutTest::helpPageRestartsTheTextEachVisit() {
 void LayoutTest::clockWritesDateAndTimeEachSecond() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
-    // Not shown yet, so no event has been handled: however long the start-up took, the clock
-    // cannot have ticked.
+    // The date and time show from the start, before the clock first ticks, and each tick shows
+    // the time anew.
     MainWindow& window = fixture.start(QDate(2026, 12, 16), false);
     const StatusBar* bar = control<StatusBar>(window, "stat");
-    QCOMPARE(bar->panelText(1), QString());
-    QCOMPARE(bar->panelText(2), QString());
-    QCOMPARE(control<QTimer>(window, "Timer1")->interval(), 1000);
-    window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!bar->panelText(2).isEmpty(), 3000);
     QVERIFY(bar->panelText(1).startsWith(QStringLiteral("   ")));
     QVERIFY(bar->panelText(1).contains(QStringLiteral("16")));
     QCOMPARE(bar->panelText(2).trimmed(), QStringLiteral("16:05:07"));
+    QCOMPARE(control<QTimer>(window, "Timer1")->interval(), 1000);
+    fixture.clock.set(QDateTime(QDate(2026, 12, 16), QTime(16, 5, 8)));
+    window.show();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->panelText(2).trimmed(), QStringLiteral("16:05:08"), 3000);
 }
 
 void LayoutTest::speedAdjustorSetsTheScrollInterval() {

@@ -62,14 +62,21 @@ void MarkingTest::oneArmingGivesOneMark() {
 
     for (int press = 0; press < 3; ++press)
         QTest::mouseClick(armButton, Qt::LeftButton);
-    pressCell(grid, {2, 5});
-    QCOMPARE(grid->sheet().cell(2, 5), std::string("Y"));
-    QCOMPARE(readOut->text(), QStringLiteral("Column 3,Row 6"));
+    pressCell(grid, {2, 3});
+    QCOMPARE(grid->sheet().cell(2, 3), std::string("Y"));
+    QCOMPARE(readOut->text(), QStringLiteral("Column 3,Row 4"));
     QVERIFY(grid->sheet().isParked());
 
-    pressCell(grid, {3, 5});
-    QCOMPARE(grid->sheet().cell(3, 5), std::string(" ")); // as read from the file
-    QCOMPARE(readOut->text(), QStringLiteral("Column 4,Row 6"));
+    pressCell(grid, {3, 3});
+    QCOMPARE(grid->sheet().cell(3, 3), std::string(" ")); // as read from the file
+    QCOMPARE(readOut->text(), QStringLiteral("Column 4,Row 4"));
+
+    // A row that names no item takes no mark, though it is read out and disarms as any other.
+    QTest::mouseClick(armButton, Qt::LeftButton);
+    pressCell(grid, {2, 5});
+    QCOMPARE(grid->sheet().cell(2, 5), std::string(" "));
+    QCOMPARE(readOut->text(), QStringLiteral("Column 3,Row 6"));
+    QVERIFY(!pressMarks(window, 1, "Health", {2, 1}));
 }
 
 // Each sheet has its own arm flag: arming one and pressing any sheet marks only when it is the
@@ -125,10 +132,10 @@ void MarkingTest::armButtonLeavesTheKeyboardWithTheSheet() {
     QTest::mouseClick(control<ColorButton>(window, "Hbutton"), Qt::LeftButton);
     QVERIFY(grid->hasFocus());
 
-    // The Down arrow from the parked corner reaches the last day of the last row and marks it;
-    // no release follows, so the sheet stays armed.
+    // The Down arrow from the parked corner reaches the last day of the last row, which names no
+    // item and so takes no mark; no release follows, so the sheet stays armed.
     QTest::keyClick(grid, Qt::Key_Down);
-    QCOMPARE(grid->sheet().cell(7, 100), std::string("Y"));
+    QCOMPARE(grid->sheet().cell(7, 100), std::string());
     QCOMPARE(control<QLabel>(window, "locate")->text(), QStringLiteral("Column 8,Row 101"));
     QVERIFY(pressMarks(window, 1, "Health", {1, 1}));
 }
@@ -220,7 +227,7 @@ void MarkingTest::ctrlTabTurnsThePageFromAnyControl() {
                  .arg(wanted == 0 ? QStringLiteral("Main Screen")
                                   : control<QTabWidget>(window, "Tabber")->tabText(wanted)));
     QVERIFY(allCells(window) == before);
-    QCOMPARE(pressMarks(window, 1, "Health", {4, 4}), armed);
+    QCOMPARE(pressMarks(window, 1, "Health", {4, 3}), armed);
 }
 
 // Alt starts an accelerator: from an armed sheet on a Sunday, Alt+C calculates the marks made

@@ -55,7 +55,7 @@ private slots:
     void runningTotalFileKeepsItsOtherLines();
     void existingFileKeepsItsNameWhenWritten();
     void startupLeavesMainPageAsIfChosenButRunsNoPageChange();
-    void shortSheetIsNoLongerParkedOnceShown();
+    void shortSheetTakesItsRowsBeforeItIsParked();
 };
 
 void StartupTest::firstStartCreatesEveryFile() {
@@ -201,7 +201,7 @@ void StartupTest::itemListsAreSortedIntoTheSheets() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
     fixture.writeFile("mem1.txt", "Salmon\nrunner Beans\n\nCauliflower");
-    fixture.writeFile("mem2.txt", "Cake\r\nbeer\r\n"); // no blank line: the first name is a title
+    fixture.writeFile("mem2.txt", "Cake\r\nbeer\r\n"); // no blank line: the corner stays empty
     MainWindow& window = fixture.start();
 
     const Sheet& health = control<SheetWidget>(window, "Health")->sheet();
@@ -212,8 +212,9 @@ void StartupTest::itemListsAreSortedIntoTheSheets() {
     QCOMPARE(health.cell(0, 4), std::string(""));
     QCOMPARE(health.cell(1, 0), std::string("MON"));
     const Sheet& indulge = control<SheetWidget>(window, "indulge")->sheet();
-    QCOMPARE(indulge.cell(0, 0), std::string("beer"));
-    QCOMPARE(indulge.cell(0, 1), std::string("Cake"));
+    QCOMPARE(indulge.cell(0, 0), std::string(""));
+    QCOMPARE(indulge.cell(0, 1), std::string("beer"));
+    QCOMPARE(indulge.cell(0, 2), std::string("Cake"));
     control<QTabWidget>(window, "Tabber")
         ->setCurrentIndex(4); // the Configure page shows the sorted list
     QCOMPARE(control<LineEditor>(window, "Memhealth")->toPlainText(),
@@ -255,7 +256,9 @@ void StartupTest::startupLeavesMainPageAsIfChosenButRunsNoPageChange() {
     QVERIFY(!control<ScrollingCredits>(window, "helper")->animate());
 }
 
-void StartupTest::shortSheetIsNoLongerParkedOnceShown() {
+// A sheet file of fewer rows than are shown takes them before its items title it, so the sheet
+// is titled whole and parked like the others.
+void StartupTest::shortSheetTakesItsRowsBeforeItIsParked() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
     QByteArray sheet = "50\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
@@ -265,8 +268,8 @@ void StartupTest::shortSheetIsNoLongerParkedOnceShown() {
     MainWindow& window = fixture.start();
     const Sheet& exercise = control<SheetWidget>(window, "exergrid")->sheet();
     QCOMPARE(exercise.rowCount(), 101);
-    QVERIFY(!exercise.isParked());
-    QCOMPARE(exercise.current(), (CellPos{7, 100}));
+    QVERIFY(exercise.isParked());
+    QCOMPARE(exercise.cell(0, 2), std::string("Swimming"));
     QVERIFY(control<SheetWidget>(window, "Health")->sheet().isParked());
     fixture.stop();
     QVERIFY(fixture.readFile("EXEsave.txt").startsWith("101\r\n8\r\n"));

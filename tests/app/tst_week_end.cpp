@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QListView>
 #include <QTabWidget>
 
@@ -54,8 +55,10 @@ private slots:
     void buttonsFollowTheirStateMachine();
     void deleteKeyRemovesTheSelectedWeek_data();
     void deleteKeyRemovesTheSelectedWeek();
-    void clearEmptiesListAndTotal();
-    void calculateEnabledAgainAddsTheSameWeekTwice();
+    void clearAsksAndCanBeTakenBack();
+    void aWeekIsCountedOnce();
+    void aWeekNotKeptIsTold();
+    void sundayBeginsWhileOpen();
     void altCCalculatesFromAnyPage();
     void calculateBringsTheLastWeekIntoView_data();
     void calculateBringsTheLastWeekIntoView();
@@ -82,8 +85,8 @@ void WeekEndTest::calculateScoresTheWeek_data() {
     QTest::newRow("near misses count nothing")
         << Cells{{{1, 1}, "y"}, {{2, 1}, "Y "}, {{3, 1}, " Y"}, {{4, 1}, "Yes"}, {{5, 1}, "YY"}}
         << none << Cells{{{1, 1}, "Y"}} << "000050" << true;
-    QTest::newRow("title cells count")
-        << Cells{{{0, 3}, "Y"}, {{2, 0}, "Y"}} << none << none << "000060" << true;
+    QTest::newRow("an item or a day named Y is no mark")
+        << Cells{{{0, 3}, "Y"}, {{2, 0}, "Y"}} << none << none << "000000" << false;
 }
 
 void WeekEndTest::calculateScoresTheWeek() {
@@ -109,15 +112,16 @@ void WeekEndTest::calculateScoresTheWeek() {
     QVERIFY(!control<ColorButton>(window, "totalise")->isEnabled());
     QVERIFY(control<ColorButton>(window, "erase1")->isEnabled());
 
-    // Delete empties exactly the marks; everything else survives, title cells included.
+    // Delete empties exactly the day cells' marks; everything else survives, title cells named
+    // "Y" included.
     click(control<ColorButton>(window, "erase1"));
     QCOMPARE(control<OutlinedLabel>(window, "Gcap")->text(), QStringLiteral("000000"));
     for (const char* sheet : {"Health", "indulge", "exergrid"})
-        for (int col = 0; col < 8; ++col)
-            for (int row = 0; row < 101; ++row)
+        for (int col = 1; col < 8; ++col)
+            for (int row = 1; row < 101; ++row)
                 QVERIFY(sheetOf(window, sheet).cell(col, row) != "Y");
     for (const auto& [at, text] : health)
-        if (text != "Y")
+        if (text != "Y" || at.x() == 0 || at.y() == 0)
             QCOMPARE(sheetOf(window, "Health").cell(at.x(), at.y()), text.toStdString());
     QCOMPARE(entries(window), expected);
 }
@@ -213,31 +217,111 @@ void WeekEndTest::deleteKeyRemovesTheSelectedWeek() {
     }
 }
 
-void WeekEndTest::clearEmptiesListAndTotal() {
+// Clear asks first, No being the default; what it takes, Undo in the list's menu (or Ctrl+Z on
+// the list) brings back, running total included, as it does for a week deleted by its key.
+void WeekEndTest::clearAsksAndCanBeTakenBack() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
     MainWindow& window = fixture.start();
-    for (int twice = 0; twice < 2; ++twice) {
-        control<QAction>(window, "WeeklyListClear1")->trigger();
-        QVERIFY(entries(window).isEmpty());
-        QCOMPARE(control<OutlinedLabel>(window, "runcap")->text(), QStringLiteral("000000"));
-    }
+    QAction* clear = control<QAction>(window, "WeeklyListClear1");
+    fixture.answer = false;
+    clear->trigger();
+    QCOMPARE(fixture.questions,
+             QStringList{"Clear the weekly totals list of its 2 weeks? The running total goes "
+                         "from 000400 to 0.\nUndo in the list's menu (Ctrl+Z) brings them back."});
+    QCOMPARE(entries(window), (QStringList{"000100", "000150"}));
+
+    fixture.answer = true;
+    clear->trigger();
+    QVERIFY(entries(window).isEmpty());
+    QCOMPARE(runningTotalShown(window), QStringLiteral("000000"));
+    clear->trigger(); // nothing left to lose: nothing asked
+    QCOMPARE(fixture.questions.size(), 2);
+
+    control<QTabWidget>(window, "Tabber")->setCurrentIndex(4);
+    QListView* keeper = control<QListView>(window, "keeper");
+    keeper->setFocus();
+    QTest::keyClick(keeper, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(entries(window), (QStringList{"000100", "000150"}));
+    QCOMPARE(runningTotalShown(window), QStringLiteral("000400"));
+    selectEntry(window, 0);
+    QTest::keyClick(keeper, Qt::Key_Delete);
+    QCOMPARE(runningTotalShown(window), QStringLiteral("000300"));
+    control<QAction>(window, "weeklyTotalsUndo")->trigger();
+    QCOMPARE(entries(window), (QStringList{"000100", "000150"}));
+    QCOMPARE(runningTotalShown(window), QStringLiteral("000400"));
     QVERIFY(fixture.errors.empty());
     fixture.stop();
-    QCOMPARE(fixture.readFile("cfig.vtz"), QByteArray());
-    QCOMPARE(fixture.readFile("tot.cfg"), QByteArray("0\r\n"));
+    QCOMPARE(fixture.readFile("cfig.vtz"), QByteArray("000100\r\n000150\r\n"));
+    QCOMPARE(fixture.readFile("tot.cfg"), QByteArray("400\r\n"));
 }
 
-void WeekEndTest::calculateEnabledAgainAddsTheSameWeekTwice() {
+// A week is counted once, from one Delete to the next: calculated again, after the day name's
+// double-click or after a close and a new start on the same Sunday, its entry is replaced.
+void WeekEndTest::aWeekIsCountedOnce() {
     WindowFixture fixture;
     fixture.writeStandardFiles();
     MainWindow& window = fixture.start(QDate(2026, 12, 20));
-    sheetOf(window, "exergrid").setCell(3, 3, "Y");
+    sheetOf(window, "exergrid").setCell(3, 1, "Y");
     click(control<ColorButton>(window, "totalise"));
     QTest::mouseDClick(control<ClickableLabel>(window, "SHOWDAY"), Qt::LeftButton);
     click(control<ColorButton>(window, "totalise"));
-    QCOMPARE(entries(window), (QStringList{"000100", "000150", "000050", "000050"}));
-    QCOMPARE(control<OutlinedLabel>(window, "runcap")->text(), QStringLiteral("000500"));
+    QCOMPARE(entries(window), (QStringList{"000100", "000150", "000050"}));
+    QCOMPARE(runningTotalShown(window), QStringLiteral("000450"));
+    fixture.stop();
+
+    MainWindow& again = fixture.start(QDate(2026, 12, 20));
+    QVERIFY(control<ColorButton>(again, "totalise")->isEnabled());
+    sheetOf(again, "Health").setCell(1, 1, "Y");
+    click(control<ColorButton>(again, "totalise"));
+    QCOMPARE(control<OutlinedLabel>(again, "Gcap")->text(), QStringLiteral("000080"));
+    QCOMPARE(entries(again), (QStringList{"000100", "000150", "000080"}));
+    QCOMPARE(runningTotalShown(again), QStringLiteral("000480"));
+    // Delete begins a new week: the next Calculate adds.
+    click(control<ColorButton>(again, "erase1"));
+    sheetOf(again, "Health").setCell(1, 1, "Y");
+    QTest::mouseDClick(control<ClickableLabel>(again, "SHOWDAY"), Qt::LeftButton);
+    click(control<ColorButton>(again, "totalise"));
+    QCOMPARE(entries(again), (QStringList{"000100", "000150", "000080", "000030"}));
+    QVERIFY(fixture.errors.empty());
+}
+
+// A week of zero or below joins nothing, and the Main page says so until the next Delete.
+void WeekEndTest::aWeekNotKeptIsTold() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    MainWindow& window = fixture.start(QDate(2026, 12, 20));
+    QLabel* note = control<QLabel>(window, "weekNotKeptNote");
+    QVERIFY(!note->isVisible());
+    sheetOf(window, "indulge").setCell(1, 1, "Y");
+    click(control<ColorButton>(window, "totalise"));
+    QCOMPARE(control<OutlinedLabel>(window, "Gcap")->text(), QStringLiteral("-000020"));
+    QVERIFY(note->isVisible());
+    QVERIFY(note->text().contains(QStringLiteral("not added")));
+    click(control<ColorButton>(window, "erase1"));
+    QVERIFY(!note->isVisible());
+}
+
+// The day name follows the date: a window left open past Saturday midnight names Sunday and
+// offers Calculate, as a start on Sunday does.
+void WeekEndTest::sundayBeginsWhileOpen() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    MainWindow& window = fixture.start(QDate(2026, 12, 19)); // a Saturday
+    auto* dayName = control<ClickableLabel>(window, "SHOWDAY");
+    QCOMPARE(dayName->text().trimmed(), QStringLiteral("Saturday"));
+    QVERIFY(!control<ColorButton>(window, "totalise")->isEnabled());
+    fixture.clock.set(QDateTime(QDate(2026, 12, 20), QTime(0, 0, 1)));
+    QTRY_COMPARE_WITH_TIMEOUT(dayName->text().trimmed(), QStringLiteral("Sunday"), 3000);
+    QVERIFY(control<ColorButton>(window, "totalise")->isEnabled());
+    QVERIFY(!control<ColorButton>(window, "erase1")->isEnabled());
+    // Calculated and deleted, the week stays so past the next midnight.
+    sheetOf(window, "Health").setCell(1, 1, "Y");
+    click(control<ColorButton>(window, "totalise"));
+    click(control<ColorButton>(window, "erase1"));
+    fixture.clock.set(QDateTime(QDate(2026, 12, 21), QTime(0, 0, 1)));
+    QTRY_COMPARE_WITH_TIMEOUT(dayName->text().trimmed(), QStringLiteral("Monday"), 3000);
+    QVERIFY(!control<ColorButton>(window, "totalise")->isEnabled());
 }
 
 void WeekEndTest::altCCalculatesFromAnyPage() {

@@ -5,6 +5,7 @@
 #include "app/week_session.h"
 #include "ui/controls/outlined_label.h"
 #include "ui/pages/lazy_page.h"
+#include "ui/question_box.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -51,10 +52,15 @@ public:
     WindowFixture() : previous_(QDir::currentPath()) {
         QDir::setCurrent(dir_.path());
         setErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
+        setQuestionHandler([this](const QString& question) {
+            questions.push_back(question);
+            return answer;
+        });
     }
     ~WindowFixture() {
         session.reset();
         setErrorBoxHandler({});
+        setQuestionHandler({});
         QDir::setCurrent(previous_);
     }
 
@@ -100,6 +106,9 @@ public:
 
     FixedClock clock{QDateTime()};
     std::vector<std::string> errors;
+    // The questions asked, and the answer each gets.
+    QStringList questions;
+    bool answer = true;
     std::unique_ptr<WeekSession> session;
 
 private:

@@ -2,6 +2,7 @@
 #include "record/sheet_rules.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -36,17 +37,31 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"Space", " ", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Marks, TitleCellsCountAndAreCleared) {
-    Sheet sheet(8, 101);
-    sheet.setRowTitles({"", "Y", "Salmon"});
+// An item or a day named "Y" is a name, not a mark: only the day cells count and are cleared.
+TEST(Marks, OnlyDayCellsCountAndAreCleared) {
+    Sheet sheet(10, 101);
+    sheet.setRowTitles({"Y", "Y", "Salmon"});
+    sheet.setCell(4, 0, "Y");
     sheet.setCell(1, 2, "Y");
     sheet.setCell(7, 100, "Y");
-    sheet.setCell(4, 0, "Y");
-    EXPECT_EQ(vimtally::countMarks(sheet), 4);
+    sheet.setCell(8, 3, "Y"); // a column past Sunday, from an edited file
+    EXPECT_EQ(vimtally::countMarks(sheet), 2);
     vimtally::clearMarks(sheet);
-    EXPECT_EQ(vimtally::countMarks(sheet), 0);
-    EXPECT_EQ(sheet.cell(0, 1), "");
-    EXPECT_EQ(sheet.cell(0, 2), "Salmon");
+    EXPECT_EQ(sheet.cell(1, 2), "");
+    EXPECT_EQ(sheet.cell(7, 100), "");
+    for (const auto& [col, row] : {std::pair{0, 0}, {0, 1}, {4, 0}, {8, 3}})
+        EXPECT_EQ(sheet.cell(col, row), "Y") << col << "," << row;
+}
+
+TEST(Marks, ARowNamesAnItemWhenItsNameShowsSomething) {
+    Sheet sheet(8, 101);
+    sheet.setRowTitles({"Salmon", "Beans", "  ", "", "Y"});
+    EXPECT_FALSE(vimtally::namesItem(sheet, 0)); // the day titles' row
+    EXPECT_TRUE(vimtally::namesItem(sheet, 1));
+    EXPECT_FALSE(vimtally::namesItem(sheet, 2));
+    EXPECT_FALSE(vimtally::namesItem(sheet, 3));
+    EXPECT_TRUE(vimtally::namesItem(sheet, 4));
+    EXPECT_FALSE(vimtally::namesItem(sheet, 100));
 }
 
 TEST(Marks, WeekScoreWeighsEachSheet) {
@@ -55,7 +70,8 @@ TEST(Marks, WeekScoreWeighsEachSheet) {
     health.setCell(1, 1, "Y");
     health.setCell(2, 1, "Y");
     indulge.setCell(1, 1, "Y");
-    exercise.setCell(0, 5, "Y"); // an item named "Y" is a mark too
+    exercise.setCell(7, 100, "Y");
+    exercise.setCell(0, 5, "Y"); // an item named "Y" is no mark
     EXPECT_EQ(vimtally::weekScore(health, indulge, exercise), 2 * 30 - 20 + 50);
     EXPECT_EQ(vimtally::weekScore(Sheet(8, 101), health, Sheet(8, 101)), -40);
 }

@@ -1,6 +1,7 @@
 #include "error_of.h"
 #include "record/sheet_rules.h"
 #include "record/week.h"
+#include "record/week_rules.h"
 #include "storage/week_files.h"
 #include "temp_dir.h"
 
@@ -57,9 +58,11 @@ TEST_F(WeekFilesTest, AWholeWeekComesBackAsTheCloseLeavesIt) {
     writeFiles(stored);
     files.load(sorted);
     EXPECT_EQ(week.healthItems.textLines(), (vimtally::TextLines{{"Apples", "Pears"}, true}));
-    EXPECT_EQ(week.healthSheet.cell(0, 1), "Pears");
-    EXPECT_EQ(week.healthSheet.cell(1, 1), "Y");
-    EXPECT_EQ(week.indulgeSheet.cell(0, 0), "Cake");
+    EXPECT_EQ(week.healthSheet.cell(0, 2), "Pears");
+    EXPECT_EQ(week.healthSheet.cell(0, 3), "Oats");
+    EXPECT_EQ(week.healthSheet.cell(1, 3), "Y");
+    EXPECT_EQ(week.indulgeSheet.cell(0, 0), "");
+    EXPECT_EQ(week.indulgeSheet.cell(0, 1), "Cake");
     EXPECT_EQ(week.weeklyTotals.entries(), (Lines{"000100", "000300"}));
     EXPECT_EQ(week.weeklyTotals.runningTotal(), 400);
 
@@ -72,19 +75,26 @@ TEST_F(WeekFilesTest, AWholeWeekComesBackAsTheCloseLeavesIt) {
     EXPECT_TRUE(outcome.backupProblems.empty());
 
     // An empty field comes back as a quoted space, one after the last comma as no cell at all
-    // (an empty one); the titles are the sorted items, line 0 in the corner.
+    // (an empty one). The sheets have the rows they are shown with; the corner takes no item, and
+    // a mark whose item left the list ("Oats") moves after the listed items with its name.
+    const std::string emptyRow = ",,,,,,,\r\n";
+    const auto sheetFile = [&](const std::string& namedRows) {
+        std::string text = "101\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n" + namedRows;
+        while (std::count(text.begin(), text.end(), '\n') < 103)
+            text += emptyRow;
+        return text;
+    };
     const Files expected{
-        {"hfood.txt", "3\r\n8\r\nApples,MON,TUE,WED,THU,FRI,SAT,SUN\r\n"
-                      R"(Pears,Y," "," "," "," "," ",)"
-                      "\r\n"
-                      R"(," "," "," "," "," "," ",)"
-                      "\r\n"},
-        {"indsave.txt", "2\r\n8\r\nCake,MON,TUE,WED,THU,FRI,SAT,SUN\r\n"
-                        R"(," "," "," "," "," "," ",Y)"
-                        "\r\n"},
-        {"EXEsave.txt", "2\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n"
-                        R"(Run," "," ",Y," "," "," ",)"
-                        "\r\n"},
+        {"hfood.txt", sheetFile(R"(Apples,," "," "," "," "," ",)"
+                                "\r\n"
+                                R"(Pears," "," "," "," "," "," ",)"
+                                "\r\n"
+                                R"(Oats,Y," "," "," "," "," ",)"
+                                "\r\n")},
+        {"indsave.txt", sheetFile(R"(Cake," "," "," "," "," "," ",Y)"
+                                  "\r\n")},
+        {"EXEsave.txt", sheetFile(R"(Run," "," ",Y," "," "," ",)"
+                                  "\r\n")},
         {"mem1.txt", "Apples\r\nPears\r\n"},
         {"mem2.txt", "Cake\r\n"},
         {"mem3.txt", "\r\nRun\r\n"},
@@ -113,7 +123,7 @@ TEST_F(WeekFilesTest, AStartUpThatStopsLeavesTheUnreadFilesAlone) {
     for (const char* unread :
          {"hfood.txt", "EXEsave.txt", "mem1.txt", "mem2.txt", "mem3.txt", "tot.cfg"})
         EXPECT_EQ(after[unread], damaged[unread]) << unread;
-    EXPECT_EQ(after["indsave.txt"].substr(0, 8), "100\r\n8\r\n");
+    EXPECT_EQ(after["indsave.txt"].substr(0, 8), "101\r\n8\r\n");
     EXPECT_EQ(after["cfig.vtz"], "");
 
     Week second;
@@ -137,8 +147,46 @@ TEST_F(WeekFilesTest, EveryFileThatCanBeWrittenIsWritten) {
     EXPECT_EQ(after.at("cfig.vtz"), stored.at("cfig.vtz"));
     EXPECT_EQ(after.at("mem2.txt"), stored.at("mem2.txt"));
     EXPECT_EQ(after.at("mem1.txt"), "Apples\r\nPears\r\n");
-    EXPECT_EQ(after.at("hfood.txt").substr(0, 52),
-              "3\r\n8\r\nApples,MON,TUE,WED,THU,FRI,SAT,SUN\r\nPears,Y,Y,");
+    EXPECT_EQ(after.at("hfood.txt").substr(0, 48),
+              "101\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\nApples,,Y,");
+}
+
+// A week calculated, closed and opened again is still counted once; Delete ends it.
+TEST_F(WeekFilesTest, TheWeeksEntryOutlivesAClose) {
+    writeFiles(stored);
+    files.load(sorted);
+    week.weekEnd.offerBoth();
+    vimtally::calculateWeek(week); // Oats and Cake: 30 - 20
+    week.healthSheet.setCell(2, 1, "Y");
+    week.weekEnd.offerBoth();
+    vimtally::calculateWeek(week); // and Apples
+    EXPECT_EQ(week.weeklyTotals.entries(), (Lines{"000100", "000300", "000040"}));
+    EXPECT_TRUE(files.save(sunday).allSaved);
+    EXPECT_EQ(readFile(".vimtally-week"), "2\r\n000040\r\n");
+
+    const auto reopened = [&](auto&& use) {
+        Week again;
+        WeekFiles againFiles(again);
+        againFiles.load(sorted);
+        again.weekEnd.offerBoth();
+        use(again);
+        EXPECT_TRUE(againFiles.save(sunday).allSaved);
+    };
+    reopened([](Week& again) {
+        again.exerciseSheet.setCell(1, 1, "Y");
+        vimtally::calculateWeek(again);
+        EXPECT_EQ(again.weeklyTotals.entries(), (Lines{"000100", "000300", "000090"}));
+        EXPECT_EQ(again.weeklyTotals.runningTotal(), 490);
+    });
+    EXPECT_EQ(readFile(".vimtally-week"), "2\r\n000090\r\n");
+    // The entry edited by hand is no longer the week's: the next Calculate adds anew.
+    writeFile("cfig.vtz", "000100\r\n000300\r\n000095\r\n");
+    reopened([](Week& again) {
+        vimtally::calculateWeek(again);
+        EXPECT_EQ(again.weeklyTotals.entries().size(), 4u);
+        vimtally::deleteMarks(again);
+    });
+    EXPECT_FALSE(std::filesystem::exists(".vimtally-week"));
 }
 
 TEST_F(WeekFilesTest, AFileChangedMeanwhileIsKeptBeforeItIsWritten) {

@@ -26,8 +26,16 @@ SheetMarking::Reached press(Sheet& sheet, SheetMarking& marking, CellPos cell) {
     return reached;
 }
 
-TEST(SheetMarking, OneArmingGivesOneMark) {
+// A sheet titled with items on its first rows, as start-up leaves it.
+Sheet itemSheet(int items) {
     Sheet sheet(8, 101);
+    for (int row = 1; row <= items; ++row)
+        sheet.setCell(0, row, "Item " + std::to_string(row));
+    return sheet;
+}
+
+TEST(SheetMarking, OneArmingGivesOneMark) {
+    Sheet sheet = itemSheet(10);
     SheetMarking marking(sheet, vimtally::healthyFood);
     vimtally::parkSelection(sheet, vimtally::healthyFood);
     marking.arm();
@@ -49,12 +57,41 @@ TEST(SheetMarking, OneArmingGivesOneMark) {
 }
 
 TEST(SheetMarking, ASheetShrinkingUnderAnArmedMarkingMarksWhereTheCurrentCellGoes) {
-    Sheet sheet(8, 101);
+    Sheet sheet = itemSheet(60);
     SheetMarking marking(sheet, vimtally::indulgences);
     sheet.setSelection({4, 90}, {4, 90});
     marking.arm();
     sheet.setRowCount(50);
     EXPECT_EQ(sheet.cell(4, 49), "Y");
+}
+
+// A mark needs an item: a row without a name is reached, read out and parked, but not marked.
+TEST(SheetMarking, ARowWithoutAnItemTakesNoMark) {
+    Sheet sheet = itemSheet(3);
+    sheet.setCell(0, 2, "  ");
+    SheetMarking marking(sheet, vimtally::exercises);
+    vimtally::parkSelection(sheet, vimtally::exercises);
+    for (const CellPos cell : {CellPos{7, 100}, CellPos{1, 2}, CellPos{1, 4}}) {
+        marking.arm();
+        const SheetMarking::Reached reached = press(sheet, marking, cell);
+        EXPECT_FALSE(reached.marked);
+        EXPECT_EQ(reached.readOut, vimtally::readOutText(cell));
+        EXPECT_TRUE(sheet.isParked());
+        EXPECT_FALSE(marking.isArmed());
+    }
+    marking.arm();
+    EXPECT_TRUE(press(sheet, marking, {1, 3}).marked);
+    EXPECT_EQ(vimtally::countMarks(sheet), 1);
+}
+
+// A week whose end offers Calculate, as a start on a Sunday does.
+void offerCalculate(Week& week) {
+    vimtally::dayBegan(week, 1);
+}
+
+void markHealth(Week& week, int count) {
+    for (int i = 0; i < count; ++i)
+        week.healthSheet.setCell(1 + i % 7, 1 + i / 7, "Y");
 }
 
 TEST(WeekRules, CalculateKeepsOnlyAWeekAboveZero) {
@@ -67,15 +104,14 @@ TEST(WeekRules, CalculateKeepsOnlyAWeekAboveZero) {
                           Case{1, 3, 0, 30 - 60, false}, Case{0, 0, 20, 1000, true}}) {
         Week week;
         week.weeklyTotals = {{"000100"}, 100};
-        for (int i = 0; i < c.health; ++i)
-            week.healthSheet.setCell(1, 1 + i, "Y");
+        offerCalculate(week);
+        markHealth(week, c.health);
         for (int i = 0; i < c.indulge; ++i)
             week.indulgeSheet.setCell(2, 1 + i, "Y");
         for (int i = 0; i < c.exercise; ++i)
             week.exerciseSheet.setCell(1 + i % 7, 1 + i / 7, "Y");
-        EXPECT_EQ(vimtally::scoreWeek(week), c.score);
-        EXPECT_EQ(week.weekScore, c.score);
-        vimtally::keepScoredWeek(week);
+        EXPECT_TRUE(vimtally::calculateWeek(week));
+        EXPECT_EQ(week.weekEnd.score(), c.score);
         const Lines expected =
             c.kept ? Lines{"000100", vimtally::scoreText(c.score)} : Lines{"000100"};
         EXPECT_EQ(week.weeklyTotals.entries(), expected) << c.score;
@@ -83,28 +119,165 @@ TEST(WeekRules, CalculateKeepsOnlyAWeekAboveZero) {
     }
 }
 
-// The score stays shown and counted when the list refuses it.
+// The score stays shown and counted when the list refuses it, and Calculate stays offered.
 TEST(WeekRules, AScoreTheTotalCannotTakeIsRefusedAfterItIsCounted) {
     Week week;
     week.weeklyTotals = {{}, std::numeric_limits<std::int32_t>::max()};
+    offerCalculate(week);
     week.exerciseSheet.setCell(1, 1, "Y");
-    EXPECT_EQ(vimtally::scoreWeek(week), 50);
-    EXPECT_EQ(errorOf([&] { vimtally::keepScoredWeek(week); }), "Integer overflow");
-    EXPECT_EQ(week.weekScore, 50);
+    EXPECT_EQ(errorOf([&] { vimtally::calculateWeek(week); }), "Integer overflow");
+    EXPECT_EQ(week.weekEnd.score(), 50);
+    EXPECT_TRUE(week.weekEnd.mayCalculate());
     EXPECT_TRUE(week.weeklyTotals.entries().empty());
 }
 
 TEST(WeekRules, DeleteTakesEveryMarkAndTheScore) {
     Week week;
     week.healthSheet.setCell(1, 1, "Y");
-    week.indulgeSheet.setCell(0, 3, "Y"); // an item called "Y" goes too
+    week.indulgeSheet.setCell(0, 3, "Y"); // an item called "Y" keeps its name
     week.exerciseSheet.setCell(2, 2, "y");
-    vimtally::scoreWeek(week);
-    vimtally::deleteMarks(week);
-    EXPECT_EQ(week.weekScore, 0);
+    week.weekEnd.offerBoth();
+    vimtally::calculateWeek(week);
+    EXPECT_EQ(week.weekEnd.score(), 30);
+    EXPECT_TRUE(vimtally::deleteMarks(week));
+    EXPECT_EQ(week.weekEnd.score(), 0);
     EXPECT_EQ(week.healthSheet.cell(1, 1), "");
-    EXPECT_EQ(week.indulgeSheet.cell(0, 3), "");
+    EXPECT_EQ(week.indulgeSheet.cell(0, 3), "Y");
     EXPECT_EQ(week.exerciseSheet.cell(2, 2), "y");
+}
+
+// Every transition of the week's end, from each state: what is offered afterwards.
+TEST(WeekEnd, FollowsItsTable) {
+    using State = vimtally::WeekEnd::State;
+    enum class Event { Sunday, Monday, DoubleClick, Calculate, Delete };
+    struct Case {
+        State from;
+        Event event;
+        State to;
+    };
+    const Case cases[] = {
+        {State::BothOff, Event::Sunday, State::CalculateOnly},
+        {State::BothOff, Event::Monday, State::BothOff},
+        {State::DeleteOnly, Event::Sunday, State::DeleteOnly},
+        {State::BothOn, Event::Sunday, State::BothOn},
+        {State::BothOff, Event::DoubleClick, State::BothOn},
+        {State::DeleteOnly, Event::DoubleClick, State::BothOn},
+        {State::CalculateOnly, Event::Calculate, State::DeleteOnly},
+        {State::BothOn, Event::Calculate, State::DeleteOnly},
+        {State::BothOff, Event::Calculate, State::BothOff},
+        {State::DeleteOnly, Event::Calculate, State::DeleteOnly},
+        {State::BothOn, Event::Delete, State::CalculateOnly},
+        {State::DeleteOnly, Event::Delete, State::BothOff},
+        {State::BothOff, Event::Delete, State::BothOff},
+        {State::CalculateOnly, Event::Delete, State::CalculateOnly},
+    };
+    for (const Case& c : cases) {
+        Week week;
+        week.healthSheet.setCell(1, 1, "Y");
+        // Reach the state the case starts from through the week's own events.
+        switch (c.from) {
+        case State::BothOff:
+            break;
+        case State::CalculateOnly:
+            vimtally::dayBegan(week, 1);
+            break;
+        case State::BothOn:
+            week.weekEnd.offerBoth();
+            break;
+        case State::DeleteOnly:
+            vimtally::dayBegan(week, 1);
+            vimtally::calculateWeek(week);
+            break;
+        }
+        ASSERT_EQ(week.weekEnd.state(), c.from);
+        const Lines before = week.weeklyTotals.entries();
+        bool ran = true;
+        switch (c.event) {
+        case Event::Sunday:
+            vimtally::dayBegan(week, 1);
+            break;
+        case Event::Monday:
+            vimtally::dayBegan(week, 2);
+            break;
+        case Event::DoubleClick:
+            week.weekEnd.offerBoth();
+            break;
+        case Event::Calculate:
+            ran = vimtally::calculateWeek(week);
+            break;
+        case Event::Delete:
+            ran = vimtally::deleteMarks(week);
+            break;
+        }
+        EXPECT_EQ(week.weekEnd.state(), c.to)
+            << static_cast<int>(c.from) << " " << static_cast<int>(c.event);
+        // A button that is off does nothing at all.
+        if (!ran) {
+            EXPECT_EQ(week.weeklyTotals.entries(), before);
+            EXPECT_EQ(week.healthSheet.cell(1, 1), "Y");
+        }
+        const bool calculateOn = c.to == State::CalculateOnly || c.to == State::BothOn;
+        const bool deleteOn = c.to == State::DeleteOnly || c.to == State::BothOn;
+        EXPECT_EQ(week.weekEnd.mayCalculate(), calculateOn);
+        EXPECT_EQ(week.weekEnd.mayDelete(), deleteOn);
+    }
+}
+
+// A week runs from one Delete to the next and is counted once, however often it is calculated.
+TEST(WeekRules, AWeekIsCountedOnce) {
+    struct Case {
+        const char* what;
+        int marksThen;
+        Lines entries;
+        std::int32_t total;
+    };
+    // Each case calculates 2 marks (60), then calculates again with marksThen marks.
+    const Case cases[] = {
+        {"the same marks", 2, {"000100", "000060"}, 160},
+        {"more marks", 5, {"000100", "000150"}, 250},
+        {"none left", 0, {"000100"}, 100},
+    };
+    for (const Case& c : cases) {
+        Week week;
+        week.weeklyTotals = {{"000100"}, 100};
+        week.weekEnd.offerBoth();
+        markHealth(week, 2);
+        vimtally::calculateWeek(week);
+        vimtally::clearMarks(week.healthSheet);
+        markHealth(week, c.marksThen);
+        week.weekEnd.offerBoth();
+        vimtally::calculateWeek(week);
+        EXPECT_EQ(week.weeklyTotals.entries(), c.entries) << c.what;
+        EXPECT_EQ(week.weeklyTotals.runningTotal(), c.total) << c.what;
+    }
+}
+
+TEST(WeekRules, AWeekWhoseEntryWentIsAddedAnewAndDeleteBeginsTheNext) {
+    Week week;
+    week.weeklyTotals = {{"000100"}, 100};
+    week.weekEnd.offerBoth();
+    markHealth(week, 2);
+    vimtally::calculateWeek(week);
+    // The user deletes an older entry: the week's entry moves up and is still the week's.
+    week.weeklyTotals.removeWeek(0);
+    week.weekEnd.offerBoth();
+    vimtally::calculateWeek(week);
+    EXPECT_EQ(week.weeklyTotals.entries(), (Lines{"000060"}));
+    EXPECT_EQ(week.weeklyTotals.runningTotal(), 60);
+    // Deleted by hand, it comes back with the next Calculate.
+    week.weeklyTotals.removeWeek(0);
+    week.weekEnd.offerBoth();
+    vimtally::calculateWeek(week);
+    EXPECT_EQ(week.weeklyTotals.entries(), (Lines{"000060"}));
+    EXPECT_EQ(week.weeklyTotals.runningTotal(), 60);
+    // Delete ends the week: the same marks calculated again are a new week.
+    week.weekEnd.offerBoth();
+    vimtally::deleteMarks(week);
+    markHealth(week, 2);
+    week.weekEnd.offerBoth();
+    vimtally::calculateWeek(week);
+    EXPECT_EQ(week.weeklyTotals.entries(), (Lines{"000060", "000060"}));
+    EXPECT_EQ(week.weeklyTotals.runningTotal(), 120);
 }
 
 TEST(WeekRules, SortedItemsTitleTheirSheet) {

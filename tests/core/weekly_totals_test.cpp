@@ -29,8 +29,9 @@ private:
     void totalsChanged(const WeeklyTotalsChange& change) override { note("after", change); }
     void totalsDestroyed() override { outlived = true; }
     void note(const char* when, const WeeklyTotalsChange& change) {
-        static const char* const kinds[] = {"EntriesLoaded", "RunningTotalLoaded", "WeekAdded",
-                                            "WeekRemoved", "Cleared"};
+        static const char* const kinds[] = {
+            "EntriesLoaded", "RunningTotalLoaded", "WeekAdded",    "WeekRemoved",
+            "Cleared",       "WeekReplaced",       "WeeksRestored"};
         heard.push_back(std::string(when) + " " + kinds[static_cast<int>(change.kind)] + " " +
                         std::to_string(change.row) + ": " +
                         std::to_string(totals_.entries().size()) + " entries, total " +
@@ -159,6 +160,65 @@ TEST(WeeklyTotals, ObserversHearEachChangeAroundIt) {
                              "before RunningTotalLoaded 0: 1 entries, total 0",
                              "after RunningTotalLoaded 0: 1 entries, total 5",
                          }));
+}
+
+// A Delete or Clear by hand comes back where it was, the latest first, running total included,
+// also after other weeks came and went.
+TEST(WeeklyTotals, TakeBackRestoresDeletesAndClears) {
+    WeeklyTotals totals{{"000100", "000200", "000300"}, 650};
+    ChangeLog log(totals);
+    EXPECT_FALSE(totals.canTakeBack());
+    totals.removeWeek(1);
+    totals.clear();
+    totals.addWeek("000040", 40);
+    EXPECT_TRUE(totals.canTakeBack());
+    totals.takeBack();
+    EXPECT_EQ(totals.entries(), (Entries{"000100", "000300", "000040"}));
+    EXPECT_EQ(totals.runningTotal(), 450 + 40);
+    totals.takeBack();
+    EXPECT_EQ(totals.entries(), (Entries{"000100", "000200", "000300", "000040"}));
+    EXPECT_EQ(totals.runningTotal(), 690);
+    EXPECT_FALSE(totals.canTakeBack());
+    EXPECT_EQ(log.heard.at(6), "before WeeksRestored 0: 1 entries, total 40");
+    EXPECT_EQ(log.heard.at(9), "after WeeksRestored 1: 4 entries, total 690");
+    // Clearing an empty list with no total leaves nothing to take back.
+    WeeklyTotals empty;
+    empty.clear();
+    EXPECT_FALSE(empty.canTakeBack());
+}
+
+TEST(WeeklyTotals, TakeBackThatWouldOverflowChangesNothing) {
+    WeeklyTotals totals{{"000100"}, 100};
+    totals.removeWeek(0);
+    totals.loadRunningTotal(std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(errorOf([&] { totals.takeBack(); }), "Integer overflow");
+    EXPECT_TRUE(totals.entries().empty());
+    EXPECT_TRUE(totals.canTakeBack());
+}
+
+// The week's entry follows its row, is forgotten when it leaves and comes back with it.
+TEST(WeeklyTotals, TheWeeksEntryFollowsItsRow) {
+    WeeklyTotals totals{{"000100", "000200"}, 300};
+    totals.keepWeek("000060", 60);
+    EXPECT_EQ(totals.weekEntry(), 2u);
+    totals.removeWeek(0);
+    EXPECT_EQ(totals.weekEntry(), 1u);
+    totals.removeWeek(1);
+    EXPECT_FALSE(totals.weekEntry());
+    totals.takeBack();
+    EXPECT_EQ(totals.weekEntry(), 1u);
+    totals.clear();
+    totals.takeBack();
+    EXPECT_EQ(totals.weekEntry(), 1u);
+    // Start-up takes the entry only where the list still holds it.
+    totals.loadEntries({"000100", "000060"});
+    EXPECT_FALSE(totals.weekEntry());
+    totals.loadWeekEntry(1, "000050");
+    EXPECT_FALSE(totals.weekEntry());
+    totals.loadWeekEntry(2, "000060");
+    EXPECT_FALSE(totals.weekEntry());
+    totals.loadWeekEntry(1, "000060");
+    EXPECT_EQ(totals.weekEntry(), 1u);
 }
 
 TEST(WeeklyTotals, ObserverLeftAtTheEndIsTold) {

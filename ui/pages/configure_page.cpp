@@ -8,6 +8,7 @@
 #include "ui/line_editor/line_editor.h"
 #include "ui/pages/design.h"
 #include "ui/pages/page_parts.h"
+#include "ui/question_box.h"
 #include "ui/weekly_totals_model.h"
 #include "ui/whole_text_delegate.h"
 
@@ -93,7 +94,17 @@ void ConfigurePage::build() {
     connect(weeklyTotalsList_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         weeklyTotalsMenu_->popup(weeklyTotalsList_->viewport()->mapToGlobal(at));
     });
-    connect(clearWeeklyTotals_, &QAction::triggered, this, &ConfigurePage::clearWeeklyTotalsChosen);
+    connect(clearWeeklyTotals_, &QAction::triggered, this, &ConfigurePage::clearWeeklyTotals);
+    // Beyond the design: a Clear or Delete by hand can be taken back until the close.
+    weeklyTotalsMenu_->addSeparator();
+    undoWeeklyTotals_ = weeklyTotalsMenu_->addAction(QStringLiteral("&Undo"));
+    undoWeeklyTotals_->setObjectName(QStringLiteral("weeklyTotalsUndo"));
+    undoWeeklyTotals_->setShortcut(QKeySequence::Undo);
+    undoWeeklyTotals_->setShortcutContext(Qt::WidgetShortcut);
+    weeklyTotalsList_->addAction(undoWeeklyTotals_);
+    connect(undoWeeklyTotals_, &QAction::triggered, this, &ConfigurePage::takeBackWeeklyTotals);
+    connect(weeklyTotalsMenu_, &QMenu::aboutToShow, this,
+            [this] { undoWeeklyTotals_->setEnabled(week_.weeklyTotals.canTakeBack()); });
 
     // Beyond the design: the weeks at a glance, in the free place below the running total.
     weeklyTotalsChart_ = new WeeklyTotalsChart(this);
@@ -131,16 +142,44 @@ void ConfigurePage::placeRunningTotal(std::int32_t total) {
         runningTotalDisplay_->move(runningTotalLeft_, runningTotalDisplay_->y());
 }
 
-int ConfigurePage::selectedWeek() const {
-    if (!weeklyTotalsList_)
-        return -1;
-    const QModelIndexList selected = weeklyTotalsList_->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.front().row();
+template <class Change> bool ConfigurePage::changeWeeklyTotals(Change change) {
+    try {
+        change();
+        return true;
+    } catch (const std::exception& refused) {
+        emit failed(QString::fromStdString(refused.what()));
+        return false;
+    }
 }
 
-void ConfigurePage::clearWeekSelection() {
-    if (weeklyTotalsList_)
+// The selected entry leaves the list and its value the running total; with none selected the
+// list says so ("List index out of bounds (-1)").
+void ConfigurePage::deleteSelectedWeek() {
+    const QModelIndexList selected = weeklyTotalsList_->selectionModel()->selectedIndexes();
+    const int row = selected.isEmpty() ? -1 : selected.front().row();
+    if (changeWeeklyTotals([&] { week_.weeklyTotals.removeWeek(row); }))
         weeklyTotalsList_->selectionModel()->clear();
+}
+
+// Every week and the running total go at once, so the user is asked first.
+void ConfigurePage::clearWeeklyTotals() {
+    const WeeklyTotals& totals = week_.weeklyTotals;
+    if (!totals.entries().empty() || totals.runningTotal() != 0) {
+        const std::size_t weeks = totals.entries().size();
+        const QString question =
+            QStringLiteral("Clear the weekly totals list of its %1 %2? The running total goes "
+                           "from %3 to 0.\nUndo in the list's menu (Ctrl+Z) brings them back.")
+                .arg(weeks)
+                .arg(weeks == 1 ? QStringLiteral("week") : QStringLiteral("weeks"))
+                .arg(QString::fromStdString(scoreText(totals.runningTotal())));
+        if (!askYesNo(this, question))
+            return;
+    }
+    changeWeeklyTotals([&] { week_.weeklyTotals.clear(); });
+}
+
+void ConfigurePage::takeBackWeeklyTotals() {
+    changeWeeklyTotals([&] { week_.weeklyTotals.takeBack(); });
 }
 
 void ConfigurePage::showLastWeek() {
@@ -181,12 +220,13 @@ void ConfigurePage::styleForStartup() {
         setBackground(items, design::lightColour);
 }
 
+// Delete, whatever modifier is held with it, removes the selected week; every other key keeps its
+// usual effect on the list.
 bool ConfigurePage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == weeklyTotalsList_ && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        emit weeklyTotalsKeyPressed(key->key(), key->modifiers());
-        // Delete is the list's own key here; every other key keeps its usual effect.
-        return key->key() == Qt::Key_Delete;
+    if (watched == weeklyTotalsList_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        deleteSelectedWeek();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -26,18 +26,14 @@ class ConfigurePage : public LazyPage {
 public:
     explicit ConfigurePage(Week& week, QWidget* parent = nullptr);
 
-    int selectedWeek() const; // -1 when no entry is selected
-    void clearWeekSelection();
     // The newest entry becomes the topmost shown, as far as the list scrolls.
     void showLastWeek();
 
     void applyStartupColours();
 
 signals:
-    // A key pressed while the weekly totals list has the focus (Delete removes an entry).
-    void weeklyTotalsKeyPressed(int key, Qt::KeyboardModifiers modifiers);
-    // "Weekly Totals List Clear" chosen from the list's menu.
-    void clearWeeklyTotalsChosen();
+    // A change to the weekly totals was refused, with the message to show.
+    void failed(const QString& message);
 
 protected:
     void build() override;
@@ -45,6 +41,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void deleteSelectedWeek();
+    void clearWeeklyTotals();
+    void takeBackWeeklyTotals();
+    // Runs a change of the weekly totals; one that is refused changes nothing and is told.
+    template <class Change> bool changeWeeklyTotals(Change change);
     void styleForStartup();
     void showWeekAsked();
     void showRunningTotal(std::int32_t total);
@@ -67,6 +68,7 @@ private:
     QListView* weeklyTotalsList_ = nullptr;
     QMenu* weeklyTotalsMenu_ = nullptr;
     QAction* clearWeeklyTotals_ = nullptr;
+    QAction* undoWeeklyTotals_ = nullptr;
     WeeklyTotalsChart* weeklyTotalsChart_ = nullptr;
 };
 

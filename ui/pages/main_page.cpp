@@ -9,6 +9,9 @@
 #include "ui/controls/rect_shape.h"
 #include "ui/pages/design.h"
 #include "ui/pages/page_parts.h"
+#include "ui/week_end_model.h"
+
+#include <QLabel>
 
 namespace vimtally {
 
@@ -33,7 +36,8 @@ void centre(QWidget* control, int outerWidth) {
 
 } // namespace
 
-MainPage::MainPage(QWidget* parent) : QWidget(parent) {
+MainPage::MainPage(WeekEnd& weekEnd, QWidget* parent)
+    : QWidget(parent), weekEnd_(new WeekEndModel(weekEnd, this)) {
     setObjectName(QStringLiteral("TabSheet1"));
     background_ = pageBackground(this, "sh1", design::white);
 
@@ -78,18 +82,28 @@ MainPage::MainPage(QWidget* parent) : QWidget(parent) {
     QWidget::setTabOrder(calculateButton_, deleteButton_);
     connect(calculateButton_, &ColorButton::clicked, this, &MainPage::calculateClicked);
     connect(deleteButton_, &ColorButton::clicked, this, &MainPage::deleteClicked);
+
+    // Beyond the design, in the frame's free band under Delete, where the eye goes after
+    // Calculate: shown only when the week joined nothing.
+    weekNotKeptNote_ = new QLabel(
+        QStringLiteral("Only a week above zero joins the weekly totals: this one was not added."),
+        this);
+    weekNotKeptNote_->setObjectName(QStringLiteral("weekNotKeptNote"));
+    weekNotKeptNote_->setGeometry(400, 392, 289, 52);
+    weekNotKeptNote_->setFont(design::font(QStringLiteral("Tahoma"), 15, true));
+    weekNotKeptNote_->setAlignment(Qt::AlignCenter);
+    weekNotKeptNote_->setWordWrap(true);
+    weekNotKeptNote_->hide();
+
+    connect(weekEnd_, &WeekEndModel::changed, this, &MainPage::showWeekEnd);
+    showWeekEnd();
 }
 
-void MainPage::showWeekScore(std::int32_t score) {
-    scoreDisplay_->setText(QString::fromStdString(scoreText(score)));
-}
-
-void MainPage::setCalculateEnabled(bool enabled) {
-    calculateButton_->setEnabled(enabled);
-}
-
-void MainPage::setDeleteEnabled(bool enabled) {
-    deleteButton_->setEnabled(enabled);
+void MainPage::showWeekEnd() {
+    scoreDisplay_->setText(QString::fromStdString(scoreText(weekEnd_->score())));
+    calculateButton_->setEnabled(weekEnd_->calculateOffered());
+    deleteButton_->setEnabled(weekEnd_->deleteOffered());
+    weekNotKeptNote_->setVisible(weekEnd_->counted() && weekEnd_->score() <= 0);
 }
 
 void MainPage::applyStartupColours() {
@@ -101,8 +115,8 @@ void MainPage::applyStartupColours() {
 }
 
 void MainPage::centreItems(int windowOuterWidth) {
-    for (QWidget* item : std::initializer_list<QWidget*>{title_, scoreDisplay_, calculateButton_,
-                                                         deleteButton_, scoreFrame_})
+    for (QWidget* item : std::initializer_list<QWidget*>{
+             title_, scoreDisplay_, calculateButton_, deleteButton_, weekNotKeptNote_, scoreFrame_})
         centre(item, windowOuterWidth);
     backBendPicture_->move(scoreFrame_->x() - backBendPicture_->width() - 20,
                            backBendPicture_->y());

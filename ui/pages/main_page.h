@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QWidget>
-#include <cstdint>
+
+class QLabel;
 
 namespace vimtally {
 
@@ -11,24 +12,21 @@ class HotLabel;
 class OutlinedLabel;
 class Picture;
 class RectShape;
+class WeekEnd;
+class WeekEndModel;
 
 // The maker's web address, opened by the web link. A reserved example domain: the project has no
 // site of its own yet.
 inline constexpr const char* makerAddress = "https://vimtally.example.org";
 
 // The Main page: the title and the week's score in their frame, Calculate and Delete, two
-// pictures either side and the maker's web link.
+// pictures either side and the maker's web link. The score, the two buttons' states and the
+// note under them follow the week's end.
 class MainPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MainPage(QWidget* parent = nullptr);
-
-    // As its score text: six digits at least.
-    void showWeekScore(std::int32_t score);
-
-    void setCalculateEnabled(bool enabled);
-    void setDeleteEnabled(bool enabled);
+    explicit MainPage(WeekEnd& weekEnd, QWidget* parent = nullptr);
 
     // The start-up colours; Delete takes the light colour the sheets' cells take then too.
     void applyStartupColours();
@@ -47,6 +45,9 @@ signals:
     void linkFailed(const QString& message);
 
 private:
+    void showWeekEnd();
+
+    WeekEndModel* weekEnd_;
     RectShape* background_;
     OutlinedLabel* title_;
     OutlinedLabel* scoreDisplay_;
@@ -56,6 +57,8 @@ private:
     Picture* leapPicture_;
     ColorButton* calculateButton_;
     ColorButton* deleteButton_;
+    // Says, after a Calculate, that a week of zero or below joined nothing.
+    QLabel* weekNotKeptNote_;
 };
 
 } // namespace vimtally

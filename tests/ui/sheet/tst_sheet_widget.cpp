@@ -40,6 +40,9 @@ private:
 struct Harness {
     explicit Harness(int rows = 101) {
         sheet.setRowCount(rows);
+        // Every row names an item, so any day cell may take a mark.
+        for (int row = 1; row < rows; ++row)
+            sheet.setCell(0, row, "Item " + std::to_string(row));
         parkSelection(sheet, healthyFood);
 
         widget = new SheetWidget(sheet, &window);
@@ -494,6 +497,7 @@ void TestSheetWidget::rowCountChangeUnparksOntoLastCell() {
     QCOMPARE(h.log, QStringList({"select 7,100"}));
     QCOMPARE(h.sheet.current(), lastCell);
     QCOMPARE(h.widget->verticalScrollBar()->maximum(), rangeBefore + 1);
+    h.sheet.setCell(0, 100, "Item 100"); // the new row names an item too
 
     h.widget->verticalScrollBar()->setValue(h.widget->verticalScrollBar()->maximum());
     h.marking.arm();

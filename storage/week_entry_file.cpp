@@ -1,0 +1,48 @@
+#include "storage/week_entry_file.h"
+
+#include "record/error.h"
+#include "record/messages.h"
+#include "storage/file_io.h"
+#include "storage/regular_file.h"
+#include "storage/text_lines.h"
+
+#include <cerrno>
+#include <charconv>
+#include <unistd.h>
+
+namespace vimtally {
+
+namespace {
+
+// An entry is a score text; a long one comes only from an edited file.
+constexpr std::size_t maxWeekEntryBytes = 64 * 1024;
+
+} // namespace
+
+std::optional<WeekEntry> readWeekEntry() {
+    const RegularFileBytes file =
+        readRegularFile(std::string(weekEntryFileName), maxWeekEntryBytes);
+    if (file.failure != ReadFailure::None)
+        return std::nullopt;
+    TextLines text = splitLines(file.bytes);
+    if (text.lines.size() != 2)
+        return std::nullopt;
+    const std::string& rowText = text.lines.front();
+    std::size_t row = 0;
+    const auto [end, error] = std::from_chars(rowText.data(), rowText.data() + rowText.size(), row);
+    if (error != std::errc() || end != rowText.data() + rowText.size() || rowText.empty())
+        return std::nullopt;
+    return WeekEntry{row, std::move(text.lines.back())};
+}
+
+void writeWeekEntry(const std::optional<WeekEntry>& entry) {
+    if (!entry) {
+        if (::unlink(std::string(weekEntryFileName).c_str()) != 0 && errno != ENOENT)
+            throw Error(messages::cannotCreateFile(weekEntryFileName));
+        return;
+    }
+    replaceFileContents(weekEntryFileName,
+                        joinListLines({std::to_string(entry->row), entry->text}));
+}
+
+} // namespace vimtally
