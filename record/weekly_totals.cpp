@@ -78,8 +78,8 @@ void WeeklyTotals::removeWeek(long long index) {
             weekEntry_.reset();
         else if (weekEntry_ && *weekEntry_ > row)
             --*weekEntry_;
+        takenAway_.push_back(std::move(taken));
     });
-    takenAway_.push_back(std::move(taken));
 }
 
 void WeeklyTotals::clear() {
@@ -91,8 +91,8 @@ void WeeklyTotals::clear() {
         entries_.clear();
         runningTotal_ = 0;
         weekEntry_.reset();
+        takenAway_.push_back(std::move(taken));
     });
-    takenAway_.push_back(std::move(taken));
 }
 
 void WeeklyTotals::keepWeek(std::string scoreText, std::int32_t score) {
@@ -125,8 +125,9 @@ void WeeklyTotals::keepWeek(std::string scoreText, std::int32_t score) {
 void WeeklyTotals::takeBack() {
     if (takenAway_.empty())
         return;
-    TakenAway& taken = takenAway_.back();
-    const std::int32_t total = checkedTotal(std::int64_t{runningTotal_} + taken.total);
+    const std::int32_t total = checkedTotal(std::int64_t{runningTotal_} + takenAway_.back().total);
+    TakenAway taken = std::move(takenAway_.back());
+    takenAway_.pop_back();
     const std::size_t row = std::min(taken.row, entries_.size());
     const std::size_t count = taken.entries.size();
     change({Kind::WeeksRestored, row, count}, [&] {
@@ -139,7 +140,6 @@ void WeeklyTotals::takeBack() {
         else if (!weekEntry_ && taken.weekEntry)
             weekEntry_ = row + *taken.weekEntry;
     });
-    takenAway_.pop_back();
 }
 
 } // namespace vimtally

@@ -224,17 +224,21 @@ void WeekEndTest::clearAsksAndCanBeTakenBack() {
     fixture.writeStandardFiles();
     MainWindow& window = fixture.start();
     QAction* clear = control<QAction>(window, "WeeklyListClear1");
+    QAction* undo = control<QAction>(window, "weeklyTotalsUndo");
+    QVERIFY(!undo->isEnabled());
     fixture.answer = false;
     clear->trigger();
-    QCOMPARE(fixture.questions,
-             QStringList{"Clear the weekly totals list of its 2 weeks? The running total goes "
-                         "from 000400 to 0.\nUndo in the list's menu (Ctrl+Z) brings them back."});
+    QCOMPARE(
+        fixture.questions,
+        QStringList{"Clear the weekly totals list of its 2 weeks? The running total goes "
+                    "from 000400 to 0.\nUndo in the list's menu (Ctrl+Z) takes the Clear back."});
     QCOMPARE(entries(window), (QStringList{"000100", "000150"}));
 
     fixture.answer = true;
     clear->trigger();
     QVERIFY(entries(window).isEmpty());
     QCOMPARE(runningTotalShown(window), QStringLiteral("000000"));
+    QVERIFY(undo->isEnabled());
     clear->trigger(); // nothing left to lose: nothing asked
     QCOMPARE(fixture.questions.size(), 2);
 
@@ -247,7 +251,7 @@ void WeekEndTest::clearAsksAndCanBeTakenBack() {
     selectEntry(window, 0);
     QTest::keyClick(keeper, Qt::Key_Delete);
     QCOMPARE(runningTotalShown(window), QStringLiteral("000300"));
-    control<QAction>(window, "weeklyTotalsUndo")->trigger();
+    undo->trigger();
     QCOMPARE(entries(window), (QStringList{"000100", "000150"}));
     QCOMPARE(runningTotalShown(window), QStringLiteral("000400"));
     QVERIFY(fixture.errors.empty());
@@ -297,7 +301,7 @@ void WeekEndTest::aWeekNotKeptIsTold() {
     click(control<ColorButton>(window, "totalise"));
     QCOMPARE(control<OutlinedLabel>(window, "Gcap")->text(), QStringLiteral("-000020"));
     QVERIFY(note->isVisible());
-    QVERIFY(note->text().contains(QStringLiteral("not added")));
+    QVERIFY(note->text().contains(QStringLiteral("Not added")));
     click(control<ColorButton>(window, "erase1"));
     QVERIFY(!note->isVisible());
 }

@@ -203,14 +203,15 @@ def sanitizer_runtime(prog):
     return found.group(1) if found else None
 
 
-def on_date(check, date):
-    """run() options that start the program at 09:00 on that day (a datetime.date) by the
-    system clock, through libfaketime; None without it."""
+def on_date(check, date, at="09:00:00"):
+    """run() options that start the program at 09:00 (or at) on that day (a datetime.date) by
+    the system clock, through libfaketime, which lets the clock run on from there; None without
+    it."""
     found = sorted(glob.glob("/usr/lib/*/faketime/libfaketime.so.1"))
     if not found:
         check.lacks("libfaketime (package faketime)")
         return None
-    return {"env_extra": {"LD_PRELOAD": found[0], "FAKETIME": "@%s 09:00:00" % date,
+    return {"env_extra": {"LD_PRELOAD": found[0], "FAKETIME": "@%s %s" % (date, at),
                           "FAKETIME_DONT_FAKE_MONOTONIC": "1"}}
 
 

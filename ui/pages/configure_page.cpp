@@ -103,8 +103,11 @@ void ConfigurePage::build() {
     undoWeeklyTotals_->setShortcutContext(Qt::WidgetShortcut);
     weeklyTotalsList_->addAction(undoWeeklyTotals_);
     connect(undoWeeklyTotals_, &QAction::triggered, this, &ConfigurePage::takeBackWeeklyTotals);
-    connect(weeklyTotalsMenu_, &QMenu::aboutToShow, this,
-            [this] { undoWeeklyTotals_->setEnabled(week_.weeklyTotals.canTakeBack()); });
+    const auto offerUndo = [this] {
+        undoWeeklyTotals_->setEnabled(week_.weeklyTotals.canTakeBack());
+    };
+    connect(weeklyTotals_, &WeeklyTotalsModel::runningTotalChanged, undoWeeklyTotals_, offerUndo);
+    offerUndo();
 
     // Beyond the design: the weeks at a glance, in the free place below the running total.
     weeklyTotalsChart_ = new WeeklyTotalsChart(this);
@@ -168,7 +171,7 @@ void ConfigurePage::clearWeeklyTotals() {
         const std::size_t weeks = totals.entries().size();
         const QString question =
             QStringLiteral("Clear the weekly totals list of its %1 %2? The running total goes "
-                           "from %3 to 0.\nUndo in the list's menu (Ctrl+Z) brings them back.")
+                           "from %3 to 0.\nUndo in the list's menu (Ctrl+Z) takes the Clear back.")
                 .arg(weeks)
                 .arg(weeks == 1 ? QStringLiteral("week") : QStringLiteral("weeks"))
                 .arg(QString::fromStdString(scoreText(totals.runningTotal())));

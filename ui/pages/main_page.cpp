@@ -86,10 +86,9 @@ MainPage::MainPage(WeekEnd& weekEnd, QWidget* parent)
     // Beyond the design, in the frame's free band under Delete, where the eye goes after
     // Calculate: shown only when the week joined nothing.
     weekNotKeptNote_ = new QLabel(
-        QStringLiteral("Only a week above zero joins the weekly totals: this one was not added."),
-        this);
+        QStringLiteral("Not added to the weekly totals: only a week above zero joins them."), this);
     weekNotKeptNote_->setObjectName(QStringLiteral("weekNotKeptNote"));
-    weekNotKeptNote_->setGeometry(400, 392, 289, 52);
+    weekNotKeptNote_->setGeometry(360, 394, 369, 48);
     weekNotKeptNote_->setFont(design::font(QStringLiteral("Tahoma"), 15, true));
     weekNotKeptNote_->setAlignment(Qt::AlignCenter);
     weekNotKeptNote_->setWordWrap(true);
