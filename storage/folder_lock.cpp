@@ -28,7 +28,8 @@ Outcome lockExclusively(const FileDescriptor& fd) {
 FileDescriptor openLockFile(const std::string& folder) {
     const std::string path = folder + "/" + std::string(lockFileName);
     constexpr int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-    FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | flags, 0666));
+    // Readable by the user alone, like every file the program makes.
+    FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | flags, 0600));
     if (!fd.valid() && errno == EACCES)
         fd = FileDescriptor(::open(path.c_str(), O_RDONLY | flags));
     struct stat st;

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,6 +40,17 @@ TEST_F(FolderLocks, OneCopyAtATimeAndAKilledOneBlocksNothing) {
     EXPECT_EQ(entries(), Names{".vimtally.lock"});
     for (const std::string_view name : vimtally::dataFileNamesRead)
         EXPECT_EQ(vimtally::findFileName(name), std::nullopt) << name;
+}
+
+// Like every file the program makes, whatever the umask.
+TEST_F(FolderLocks, TheLockFileIsTheUsersAlone) {
+    const mode_t umask = ::umask(022);
+    const FolderLock held = FolderLock::tryAcquire(".");
+    ::umask(umask);
+    EXPECT_EQ(held.state(), FolderLock::State::Held);
+    struct stat st {};
+    ASSERT_EQ(::stat(".vimtally.lock", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(FolderLocks, HeldUntilTheObjectGoes) {
