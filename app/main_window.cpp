@@ -57,22 +57,43 @@ void MainWindow::buildPages() {
     const QColor tooltipBase = palette().color(QPalette::ToolTipBase);
     mainPage_ = new MainPage(week_.weekEnd, pageControl_);
     pageControl_->addTab(mainPage_, QStringLiteral("Main"));
-    healthPage_ = new SheetPage(
-        week_.healthSheet, healthyFood,
-        {"TabSheet2", "sh2", "Shape1", "locate", "Health", "Hbutton", "hmem", 6, design::yellow},
-        pageControl_);
-    pageControl_->addTab(healthPage_, QStringLiteral("Healthy Food"));
-    indulgePage_ = new SheetPage(
-        week_.indulgeSheet, indulgences,
-        {"TabSheet3", "sh3", "Shape2", "locatea", "indulge", "indbutton", "imem", 2, tooltipBase},
-        pageControl_);
-    pageControl_->addTab(indulgePage_, QStringLiteral("Indulgences"));
-    exercisePage_ = new SheetPage(
-        week_.exerciseSheet, exercises,
-        {"tabsheet6", "sh6", "Shape3", "locateb", "exergrid", "exerbutton", "emem", 2, tooltipBase},
-        pageControl_);
-    pageControl_->addTab(exercisePage_, QStringLiteral("Exercises"));
-    for (SheetPage* page : {healthPage_, indulgePage_, exercisePage_})
+    const SheetPage::Design sheetPages[] = {
+        {.pageName = "TabSheet2",
+         .backgroundName = "sh2",
+         .shadowName = "Shape1",
+         .readOutName = "locate",
+         .sheetName = "Health",
+         .armButtonName = "Hbutton",
+         .instructionsName = "hmem",
+         .armButtonLeft = 6,
+         .titleColour = design::yellow},
+        {.pageName = "TabSheet3",
+         .backgroundName = "sh3",
+         .shadowName = "Shape2",
+         .readOutName = "locatea",
+         .sheetName = "indulge",
+         .armButtonName = "indbutton",
+         .instructionsName = "imem",
+         .armButtonLeft = 2,
+         .titleColour = tooltipBase},
+        {.pageName = "tabsheet6",
+         .backgroundName = "sh6",
+         .shadowName = "Shape3",
+         .readOutName = "locateb",
+         .sheetName = "exergrid",
+         .armButtonName = "exerbutton",
+         .instructionsName = "emem",
+         .armButtonLeft = 2,
+         .titleColour = tooltipBase},
+    };
+    for (const Category& category : categories) {
+        sheetPages_[category.index] = new SheetPage(week_.sheet(category), category,
+                                                    sheetPages[category.index], pageControl_);
+        pageControl_->addTab(
+            sheetPages_[category.index],
+            QString::fromLatin1(category.caption.data(), qsizetype(category.caption.size())));
+    }
+    for (SheetPage* page : sheetPages_)
         connect(page, &SheetPage::choiceMarked, this,
                 [this](const QString& cell) { announce(this, cell + QStringLiteral(", marked")); });
     configurePage_ = new ConfigurePage(week_, pageControl_);
@@ -137,7 +158,7 @@ void MainWindow::startUp() {
 }
 
 void MainWindow::applyStartupColours() {
-    for (SheetPage* page : {healthPage_, indulgePage_, exercisePage_})
+    for (SheetPage* page : sheetPages_)
         page->applyStartupColours();
     configurePage_->applyStartupColours();
     helpPage_->applyStartupColours();
@@ -225,14 +246,22 @@ void MainWindow::pageChanged() {
         const char* hint;
     };
     const PageCaption captions[] = {
-        {mainPage_, "Vimtally <Main Screen>",
-         "Calculate/Delete Buttons are Available at end of Week"},
-        {healthPage_, "Vimtally <Healthy Food>",
-         "30 Points are Scored for Each Healthy Food Choice"},
-        {indulgePage_, "Vimtally <Indulgences>", "20 Points are Deducted for Each Indulgence"},
-        {exercisePage_, "Vimtally <Exercises>", "50 Points are Scored for Each Exercise Taken"},
-        {configurePage_, "Vimtally <Configure>", "Use Configure Page to Add or Subtract Items"},
-        {helpPage_, "Vimtally <Help>", "Scrolling Help Page"},
+        {.page = mainPage_,
+         .caption = "Vimtally <Main Screen>",
+         .hint = "Calculate/Delete Buttons are Available at end of Week"},
+        {.page = sheetPages_[healthyFood.index],
+         .caption = "Vimtally <Healthy Food>",
+         .hint = "30 Points are Scored for Each Healthy Food Choice"},
+        {.page = sheetPages_[indulgences.index],
+         .caption = "Vimtally <Indulgences>",
+         .hint = "20 Points are Deducted for Each Indulgence"},
+        {.page = sheetPages_[exercises.index],
+         .caption = "Vimtally <Exercises>",
+         .hint = "50 Points are Scored for Each Exercise Taken"},
+        {.page = configurePage_,
+         .caption = "Vimtally <Configure>",
+         .hint = "Use Configure Page to Add or Subtract Items"},
+        {.page = helpPage_, .caption = "Vimtally <Help>", .hint = "Scrolling Help Page"},
     };
     for (const PageCaption& row : captions) {
         if (pageControl_->currentWidget() != row.page)

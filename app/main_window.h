@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <chrono>
 
 class QTabWidget;
@@ -63,9 +64,7 @@ private:
 
     QTabWidget* pageControl_ = nullptr;
     MainPage* mainPage_ = nullptr;
-    SheetPage* healthPage_ = nullptr;
-    SheetPage* indulgePage_ = nullptr;
-    SheetPage* exercisePage_ = nullptr;
+    std::array<SheetPage*, 3> sheetPages_{}; // by category
     ConfigurePage* configurePage_ = nullptr;
     HelpPage* helpPage_ = nullptr;
     StatusStrip* statusStrip_ = nullptr;

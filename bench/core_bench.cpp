@@ -2,6 +2,8 @@
 #include "bench/data_set.h"
 #include "bench/spread.h"
 #include "record/sheet_rules.h"
+#include "record/week.h"
+#include "record/week_rules.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,11 +25,11 @@ void readEightFiles(benchmark::State& state) {
 }
 
 void calculateThreeSheets(benchmark::State& state) {
-    const Sheet health = markedSheet(0);
-    const Sheet indulge = markedSheet(1);
-    const Sheet exercise = markedSheet(2);
+    Week week;
+    for (const Category& category : categories)
+        week.sheet(category) = markedSheet(static_cast<int>(category.index));
     for (auto _ : state)
-        benchmark::DoNotOptimize(weekScore(health, indulge, exercise));
+        benchmark::DoNotOptimize(weekScore(week));
 }
 
 void deleteThreeSheets(benchmark::State& state) {

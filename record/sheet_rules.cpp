@@ -38,12 +38,6 @@ int countMarks(const Sheet& sheet) {
     return count;
 }
 
-int weekScore(const Sheet& health, const Sheet& indulge, const Sheet& exercise) {
-    return healthyFood.pointsPerMark * countMarks(health) +
-           indulgences.pointsPerMark * countMarks(indulge) +
-           exercises.pointsPerMark * countMarks(exercise);
-}
-
 void clearMarks(Sheet& sheet) {
     forEachDayCell(sheet, [&](int c, int r) {
         if (isMark(sheet.cell(c, r)))

@@ -2,6 +2,8 @@
 
 #include "record/sheet.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,15 +17,22 @@ inline bool isMark(std::string_view text) {
 
 // One of the three sheets and what belongs to it.
 struct Category {
+    std::size_t index; // its place among the three, and so its sheet's and list's in the week
     std::string_view caption;
     int pointsPerMark;
     CellPos parkedAnchor; // both beyond the last column and the last row of an 8 x 101 sheet
     CellPos parkedCurrent;
 };
 
-inline constexpr Category healthyFood{"Healthy Food", 30, {323, 324}, {324, 324}};
-inline constexpr Category indulgences{"Indulgences", -20, {123, 123}, {123, 124}};
-inline constexpr Category exercises{"Exercises", 50, {123, 123}, {123, 124}};
+// The three, in the order the pages show them.
+inline constexpr std::array<Category, 3> categories{{
+    {0, "Healthy Food", 30, {323, 324}, {324, 324}},
+    {1, "Indulgences", -20, {123, 123}, {123, 124}},
+    {2, "Exercises", 50, {123, 123}, {123, 124}},
+}};
+inline constexpr const Category& healthyFood = categories[0];
+inline constexpr const Category& indulgences = categories[1];
+inline constexpr const Category& exercises = categories[2];
 
 // Moves the selection outside the sheet, so that every later press on a day cell raises the
 // select-cell event, the cell pressed just before included.
@@ -46,7 +55,6 @@ bool namesItem(const Sheet& sheet, int row);
 
 // Only the day cells count, so an item or day called "Y" is no mark.
 int countMarks(const Sheet& sheet);
-int weekScore(const Sheet& health, const Sheet& indulge, const Sheet& exercise);
 // Empties every day cell holding exactly the mark; all other text stays, titles included.
 void clearMarks(Sheet& sheet);
 

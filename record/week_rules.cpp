@@ -7,10 +7,17 @@
 
 namespace vimtally {
 
+int weekScore(const Week& week) {
+    int score = 0;
+    for (const Category& category : categories)
+        score += category.pointsPerMark * countMarks(week.sheet(category));
+    return score;
+}
+
 bool calculateWeek(Week& week) {
     if (!week.weekEnd.mayCalculate())
         return false;
-    const std::int32_t score = weekScore(week.healthSheet, week.indulgeSheet, week.exerciseSheet);
+    const std::int32_t score = weekScore(week);
     week.weekEnd.scored(score);
     week.weeklyTotals.keepWeek(scoreText(score), score);
     week.weekEnd.calculated();
@@ -20,8 +27,8 @@ bool calculateWeek(Week& week) {
 bool deleteMarks(Week& week) {
     if (!week.weekEnd.mayDelete())
         return false;
-    for (Sheet* sheet : {&week.healthSheet, &week.indulgeSheet, &week.exerciseSheet})
-        clearMarks(*sheet);
+    for (Sheet& sheet : week.sheets)
+        clearMarks(sheet);
     week.weeklyTotals.beginNewWeek();
     week.weekEnd.deleted();
     return true;
@@ -40,13 +47,13 @@ void titleSheetWithItems(Week& week, const Category& category, const SortLines& 
 }
 
 void showSheetRows(Week& week) {
-    for (Sheet* sheet : {&week.healthSheet, &week.indulgeSheet, &week.exerciseSheet})
-        sheet->setRowCount(shownSheetRows);
+    for (Sheet& sheet : week.sheets)
+        sheet.setRowCount(shownSheetRows);
 }
 
 void parkSheets(Week& week) {
-    for (const Category* category : {&healthyFood, &indulgences, &exercises})
-        parkSelection(week.sheet(*category), *category);
+    for (const Category& category : categories)
+        parkSelection(week.sheet(category), category);
 }
 
 } // namespace vimtally

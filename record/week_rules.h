@@ -10,6 +10,9 @@ namespace vimtally {
 struct Category;
 struct Week;
 
+// Each category's marks times its points, added up.
+int weekScore(const Week& week);
+
 // Calculate, when the week's end offers it: counts the three sheets' marks into the week's
 // score, which shows even when keeping it fails; then the week is kept in the weekly totals
 // (WeeklyTotals::keepWeek: a week above zero joins them once, however often it is calculated),

@@ -19,26 +19,26 @@ using ReadInto = FileOrigin (*)(Week& week, std::string_view name);
 using WriteFrom = void (*)(const Week& week, std::string_view name,
                            const std::optional<FileOrigin>& readFrom);
 
-template <Sheet Week::*sheet> FileOrigin readSheet(Week& week, std::string_view name) {
-    return loadGrid(week.*sheet, name);
+template <const Category& category> FileOrigin readSheet(Week& week, std::string_view name) {
+    return loadGrid(week.sheet(category), name);
 }
 
-template <Sheet Week::*sheet>
+template <const Category& category>
 void writeSheet(const Week& week, std::string_view name,
                 const std::optional<FileOrigin>& readFrom) {
-    saveGrid(week.*sheet, name, readFrom);
+    saveGrid(week.sheet(category), name, readFrom);
 }
 
-template <ItemList Week::*items> FileOrigin readItems(Week& week, std::string_view name) {
+template <const Category& category> FileOrigin readItems(Week& week, std::string_view name) {
     DataFileLines file = readDataLines(name);
-    (week.*items).setLines(std::move(file.text));
+    week.items(category).setLines(std::move(file.text));
     return std::move(file.origin);
 }
 
-template <ItemList Week::*items>
+template <const Category& category>
 void writeItems(const Week& week, std::string_view name,
                 const std::optional<FileOrigin>& readFrom) {
-    const ItemList& list = week.*items;
+    const ItemList& list = week.items(category);
     if (const TextLines* loaded = list.linesAsLoaded())
         writeEditorFile(name, *loaded, readFrom); // a long list is not copied to be written
     else
@@ -85,13 +85,13 @@ struct FileFormat {
 };
 
 constexpr std::array<FileFormat, dataFiles.size()> formats{{
-    {DataFile::IndulgeSheet, readSheet<&Week::indulgeSheet>, writeSheet<&Week::indulgeSheet>},
-    {DataFile::HealthSheet, readSheet<&Week::healthSheet>, writeSheet<&Week::healthSheet>},
-    {DataFile::ExerciseSheet, readSheet<&Week::exerciseSheet>, writeSheet<&Week::exerciseSheet>},
-    {DataFile::ExerciseItems, readItems<&Week::exerciseItems>, writeItems<&Week::exerciseItems>},
+    {DataFile::IndulgeSheet, readSheet<indulgences>, writeSheet<indulgences>},
+    {DataFile::HealthSheet, readSheet<healthyFood>, writeSheet<healthyFood>},
+    {DataFile::ExerciseSheet, readSheet<exercises>, writeSheet<exercises>},
+    {DataFile::ExerciseItems, readItems<exercises>, writeItems<exercises>},
     {DataFile::RunningTotal, readRunningTotal, writeRunningTotal},
-    {DataFile::HealthItems, readItems<&Week::healthItems>, writeItems<&Week::healthItems>},
-    {DataFile::IndulgeItems, readItems<&Week::indulgeItems>, writeItems<&Week::indulgeItems>},
+    {DataFile::HealthItems, readItems<healthyFood>, writeItems<healthyFood>},
+    {DataFile::IndulgeItems, readItems<indulgences>, writeItems<indulgences>},
     {DataFile::WeeklyTotals, readWeeklyTotals, writeWeeklyTotals},
 }};
 

@@ -1,5 +1,7 @@
 #include "record/sheet.h"
 #include "record/sheet_rules.h"
+#include "record/week.h"
+#include "record/week_rules.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -65,15 +67,18 @@ TEST(Marks, ARowNamesAnItemWhenItsNameShowsSomething) {
 }
 
 TEST(Marks, WeekScoreWeighsEachSheet) {
-    Sheet health(8, 101), indulge(8, 101), exercise(8, 101);
-    EXPECT_EQ(vimtally::weekScore(health, indulge, exercise), 0);
-    health.setCell(1, 1, "Y");
-    health.setCell(2, 1, "Y");
-    indulge.setCell(1, 1, "Y");
-    exercise.setCell(7, 100, "Y");
-    exercise.setCell(0, 5, "Y"); // an item named "Y" is no mark
-    EXPECT_EQ(vimtally::weekScore(health, indulge, exercise), 2 * 30 - 20 + 50);
-    EXPECT_EQ(vimtally::weekScore(Sheet(8, 101), health, Sheet(8, 101)), -40);
+    vimtally::Week week;
+    EXPECT_EQ(vimtally::weekScore(week), 0);
+    week.sheet(vimtally::healthyFood).setCell(1, 1, "Y");
+    week.sheet(vimtally::healthyFood).setCell(2, 1, "Y");
+    week.sheet(vimtally::indulgences).setCell(1, 1, "Y");
+    week.sheet(vimtally::exercises).setCell(7, 99, "Y");
+    week.sheet(vimtally::exercises).setCell(0, 5, "Y"); // an item named "Y" is no mark
+    EXPECT_EQ(vimtally::weekScore(week), 2 * 30 - 20 + 50);
+    week.sheet(vimtally::exercises).setCell(7, 99, "");
+    week.sheet(vimtally::indulgences).setCell(2, 1, "Y");
+    week.sheet(vimtally::indulgences).setCell(3, 1, "Y");
+    EXPECT_EQ(vimtally::weekScore(week), 0);
 }
 
 TEST(Marks, ReadOutCountsFromOne) {

@@ -57,16 +57,17 @@ protected:
 TEST_F(WeekFilesTest, AWholeWeekComesBackAsTheCloseLeavesIt) {
     writeFiles(stored);
     files.load(sorted);
-    EXPECT_EQ(week.healthItems.textLines(), (vimtally::TextLines{{"Apples", "Pears"}, true}));
-    EXPECT_EQ(week.healthSheet.cell(0, 2), "Pears");
-    EXPECT_EQ(week.healthSheet.cell(0, 3), "Oats");
-    EXPECT_EQ(week.healthSheet.cell(1, 3), "Y");
-    EXPECT_EQ(week.indulgeSheet.cell(0, 0), "");
-    EXPECT_EQ(week.indulgeSheet.cell(0, 1), "Cake");
+    EXPECT_EQ(week.items(vimtally::healthyFood).textLines(),
+              (vimtally::TextLines{{"Apples", "Pears"}, true}));
+    EXPECT_EQ(week.sheet(vimtally::healthyFood).cell(0, 2), "Pears");
+    EXPECT_EQ(week.sheet(vimtally::healthyFood).cell(0, 3), "Oats");
+    EXPECT_EQ(week.sheet(vimtally::healthyFood).cell(1, 3), "Y");
+    EXPECT_EQ(week.sheet(vimtally::indulgences).cell(0, 0), "");
+    EXPECT_EQ(week.sheet(vimtally::indulgences).cell(0, 1), "Cake");
     EXPECT_EQ(week.weeklyTotals.entries(), (Lines{"000100", "000300"}));
     EXPECT_EQ(week.weeklyTotals.runningTotal(), 400);
 
-    week.exerciseSheet.setCell(3, 1, "Y");
+    week.sheet(vimtally::exercises).setCell(3, 1, "Y");
     week.weeklyTotals.addWeek("000050", 50);
     const vimtally::SaveOutcome outcome = files.save(sunday);
     EXPECT_TRUE(outcome.allSaved);
@@ -136,7 +137,7 @@ TEST_F(WeekFilesTest, AStartUpThatStopsLeavesTheUnreadFilesAlone) {
 TEST_F(WeekFilesTest, EveryFileThatCanBeWrittenIsWritten) {
     writeFiles(stored);
     files.load(sorted);
-    week.healthSheet.setCell(2, 1, "Y");
+    week.sheet(vimtally::healthyFood).setCell(2, 1, "Y");
     for (const char* refused : {"cfig.vtz", "mem2.txt"})
         ASSERT_EQ(::chmod(refused, 0444), 0);
     const vimtally::SaveOutcome outcome = files.save(sunday);
@@ -157,7 +158,7 @@ TEST_F(WeekFilesTest, TheWeeksEntryOutlivesAClose) {
     files.load(sorted);
     week.weekEnd.offerBoth();
     vimtally::calculateWeek(week); // Oats and Cake: 30 - 20
-    week.healthSheet.setCell(2, 1, "Y");
+    week.sheet(vimtally::healthyFood).setCell(2, 1, "Y");
     week.weekEnd.offerBoth();
     vimtally::calculateWeek(week); // and Apples
     EXPECT_EQ(week.weeklyTotals.entries(), (Lines{"000100", "000300", "000040"}));
@@ -173,7 +174,7 @@ TEST_F(WeekFilesTest, TheWeeksEntryOutlivesAClose) {
         EXPECT_TRUE(againFiles.save(sunday).allSaved);
     };
     reopened([](Week& again) {
-        again.exerciseSheet.setCell(1, 1, "Y");
+        again.sheet(vimtally::exercises).setCell(1, 1, "Y");
         vimtally::calculateWeek(again);
         EXPECT_EQ(again.weeklyTotals.entries(), (Lines{"000100", "000300", "000090"}));
         EXPECT_EQ(again.weeklyTotals.runningTotal(), 490);

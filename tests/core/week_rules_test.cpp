@@ -91,7 +91,7 @@ void offerCalculate(Week& week) {
 
 void markHealth(Week& week, int count) {
     for (int i = 0; i < count; ++i)
-        week.healthSheet.setCell(1 + i % 7, 1 + i / 7, "Y");
+        week.sheet(vimtally::healthyFood).setCell(1 + i % 7, 1 + i / 7, "Y");
 }
 
 TEST(WeekRules, CalculateKeepsOnlyAWeekAboveZero) {
@@ -107,9 +107,9 @@ TEST(WeekRules, CalculateKeepsOnlyAWeekAboveZero) {
         offerCalculate(week);
         markHealth(week, c.health);
         for (int i = 0; i < c.indulge; ++i)
-            week.indulgeSheet.setCell(2, 1 + i, "Y");
+            week.sheet(vimtally::indulgences).setCell(2, 1 + i, "Y");
         for (int i = 0; i < c.exercise; ++i)
-            week.exerciseSheet.setCell(1 + i % 7, 1 + i / 7, "Y");
+            week.sheet(vimtally::exercises).setCell(1 + i % 7, 1 + i / 7, "Y");
         EXPECT_TRUE(vimtally::calculateWeek(week));
         EXPECT_EQ(week.weekEnd.score(), c.score);
         const Lines expected =
@@ -124,7 +124,7 @@ TEST(WeekRules, AScoreTheTotalCannotTakeIsRefusedAfterItIsCounted) {
     Week week;
     week.weeklyTotals = {{}, std::numeric_limits<std::int32_t>::max()};
     offerCalculate(week);
-    week.exerciseSheet.setCell(1, 1, "Y");
+    week.sheet(vimtally::exercises).setCell(1, 1, "Y");
     EXPECT_EQ(errorOf([&] { vimtally::calculateWeek(week); }), "Integer overflow");
     EXPECT_EQ(week.weekEnd.score(), 50);
     EXPECT_TRUE(week.weekEnd.mayCalculate());
@@ -133,17 +133,17 @@ TEST(WeekRules, AScoreTheTotalCannotTakeIsRefusedAfterItIsCounted) {
 
 TEST(WeekRules, DeleteTakesEveryMarkAndTheScore) {
     Week week;
-    week.healthSheet.setCell(1, 1, "Y");
-    week.indulgeSheet.setCell(0, 3, "Y"); // an item called "Y" keeps its name
-    week.exerciseSheet.setCell(2, 2, "y");
+    week.sheet(vimtally::healthyFood).setCell(1, 1, "Y");
+    week.sheet(vimtally::indulgences).setCell(0, 3, "Y"); // an item called "Y" keeps its name
+    week.sheet(vimtally::exercises).setCell(2, 2, "y");
     week.weekEnd.offerBoth();
     vimtally::calculateWeek(week);
     EXPECT_EQ(week.weekEnd.score(), 30);
     EXPECT_TRUE(vimtally::deleteMarks(week));
     EXPECT_EQ(week.weekEnd.score(), 0);
-    EXPECT_EQ(week.healthSheet.cell(1, 1), "");
-    EXPECT_EQ(week.indulgeSheet.cell(0, 3), "Y");
-    EXPECT_EQ(week.exerciseSheet.cell(2, 2), "y");
+    EXPECT_EQ(week.sheet(vimtally::healthyFood).cell(1, 1), "");
+    EXPECT_EQ(week.sheet(vimtally::indulgences).cell(0, 3), "Y");
+    EXPECT_EQ(week.sheet(vimtally::exercises).cell(2, 2), "y");
 }
 
 // Every transition of the week's end, from each state: what is offered afterwards.
@@ -173,7 +173,7 @@ TEST(WeekEnd, FollowsItsTable) {
     };
     for (const Case& c : cases) {
         Week week;
-        week.healthSheet.setCell(1, 1, "Y");
+        week.sheet(vimtally::healthyFood).setCell(1, 1, "Y");
         // Reach the state the case starts from through the week's own events.
         switch (c.from) {
         case State::BothOff:
@@ -214,7 +214,7 @@ TEST(WeekEnd, FollowsItsTable) {
         // A button that is off does nothing at all.
         if (!ran) {
             EXPECT_EQ(week.weeklyTotals.entries(), before);
-            EXPECT_EQ(week.healthSheet.cell(1, 1), "Y");
+            EXPECT_EQ(week.sheet(vimtally::healthyFood).cell(1, 1), "Y");
         }
         const bool calculateOn = c.to == State::CalculateOnly || c.to == State::BothOn;
         const bool deleteOn = c.to == State::DeleteOnly || c.to == State::BothOn;
@@ -243,7 +243,7 @@ TEST(WeekRules, AWeekIsCountedOnce) {
         week.weekEnd.offerBoth();
         markHealth(week, 2);
         vimtally::calculateWeek(week);
-        vimtally::clearMarks(week.healthSheet);
+        vimtally::clearMarks(week.sheet(vimtally::healthyFood));
         markHealth(week, c.marksThen);
         week.weekEnd.offerBoth();
         vimtally::calculateWeek(week);
@@ -286,19 +286,20 @@ TEST(WeekRules, SortedItemsTitleTheirSheet) {
         return lines;
     };
     Week week;
-    week.exerciseItems.setLines({{"Swim", "", "Cycle"}, false});
+    week.items(vimtally::exercises).setLines({{"Swim", "", "Cycle"}, false});
     vimtally::titleSheetWithItems(week, vimtally::exercises, sort);
-    EXPECT_EQ(week.exerciseItems.textLines(), (vimtally::TextLines{{"", "Cycle", "Swim"}, true}));
-    EXPECT_EQ(week.exerciseSheet.cell(0, 0), "");
-    EXPECT_EQ(week.exerciseSheet.cell(0, 1), "Cycle");
-    EXPECT_EQ(week.exerciseSheet.cell(0, 2), "Swim");
-    EXPECT_EQ(week.exerciseSheet.cell(0, 3), ""); // the design's titles are gone
-    EXPECT_EQ(week.healthSheet.cell(0, 1), "Runner Beans");
+    EXPECT_EQ(week.items(vimtally::exercises).textLines(),
+              (vimtally::TextLines{{"", "Cycle", "Swim"}, true}));
+    EXPECT_EQ(week.sheet(vimtally::exercises).cell(0, 0), "");
+    EXPECT_EQ(week.sheet(vimtally::exercises).cell(0, 1), "Cycle");
+    EXPECT_EQ(week.sheet(vimtally::exercises).cell(0, 2), "Swim");
+    EXPECT_EQ(week.sheet(vimtally::exercises).cell(0, 3), ""); // the design's titles are gone
+    EXPECT_EQ(week.sheet(vimtally::healthyFood).cell(0, 1), "Runner Beans");
 
-    week.healthItems.setLines({{}, true});
+    week.items(vimtally::healthyFood).setLines({{}, true});
     vimtally::titleSheetWithItems(week, vimtally::healthyFood, sort);
-    EXPECT_EQ(week.healthItems.textLines(), (vimtally::TextLines{{}, false}));
-    EXPECT_EQ(week.healthSheet.cell(0, 1), "");
+    EXPECT_EQ(week.items(vimtally::healthyFood).textLines(), (vimtally::TextLines{{}, false}));
+    EXPECT_EQ(week.sheet(vimtally::healthyFood).cell(0, 1), "");
 }
 
 } // namespace

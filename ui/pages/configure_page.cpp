@@ -66,10 +66,10 @@ void ConfigurePage::build() {
     totalCaption_ = totalLabel(this, "title3", QStringLiteral("  Total"), {968, 245, 161, 52});
 
     const char* editorNames[] = {"Memhealth", "Memindulge", "Memexercise"};
-    ItemList* lists[] = {&week_.healthItems, &week_.indulgeItems, &week_.exerciseItems};
-    for (std::size_t i = 0; i < itemEditors_.size(); ++i)
-        itemEditors_[i] =
-            itemEditor(this, editorNames[i], 8 + 264 * static_cast<int>(i), *lists[i]);
+    for (const Category& category : categories)
+        itemEditors_[category.index] =
+            itemEditor(this, editorNames[category.index],
+                       8 + 264 * static_cast<int>(category.index), week_.items(category));
 
     weeklyTotalsList_ = new QListView(this);
     weeklyTotalsList_->setObjectName(QStringLiteral("keeper"));

@@ -19,7 +19,7 @@ private slots:
 
 void TestConfigurePage::editorsShowAndEditTheWeeksLists() {
     Week week;
-    week.indulgeItems.setLines({{"Cake", "Caf\xe9"}, true});
+    week.items(vimtally::indulgences).setLines({{"Cake", "Caf\xe9"}, true});
     ConfigurePage page(week);
     page.ensureBuilt();
     auto* editor = page.findChild<LineEditor*>(QStringLiteral("Memindulge"));
@@ -27,13 +27,13 @@ void TestConfigurePage::editorsShowAndEditTheWeeksLists() {
     QCOMPARE(editor->toPlainText(), QStringLiteral("Cake\nCaf\u00e9\n"));
 
     // Start-up sets the sorted lines after the page is built: the editor shows them at once.
-    week.indulgeItems.setLines({{"Tart"}, false});
+    week.items(vimtally::indulgences).setLines({{"Tart"}, false});
     QCOMPARE(editor->toPlainText(), QStringLiteral("Tart"));
     // What the user types is the week's.
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("s"));
-    QCOMPARE(week.indulgeItems.textLines(), (TextLines{{"Tarts"}, false}));
+    QCOMPARE(week.items(vimtally::indulgences).textLines(), (TextLines{{"Tarts"}, false}));
 }
 
 // Shown whenever it changes; placed once, where start-up reads it (a seven-digit total stands
