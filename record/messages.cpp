@@ -50,7 +50,12 @@ std::string tooManySheetColumns(std::string_view fileName, long long count, int 
 }
 
 std::string notAValidInteger(std::string_view text) {
-    return "'" + quoted(text) + "' is not a valid integer value";
+    // Built from a string, not from a literal plus a temporary: GCC 12 warns (-Wrestrict) of an
+    // overlap that cannot happen in the latter.
+    std::string message(1, '\'');
+    message += quoted(text);
+    message += "' is not a valid integer value";
+    return message;
 }
 
 std::string fileTooLarge(std::string_view fileName, std::string_view bound) {

@@ -147,7 +147,9 @@ bool writeMarker(const std::string& folder, std::uint64_t order) {
 std::uint64_t madeOrder(const std::string& folder) {
     const RegularFileBytes marker =
         readRegularFile(folder + "/" + std::string(backupMarkerName), 4096);
-    const auto at = marker.bytes.find("\n" + std::string(orderKey));
+    std::string key(1, '\n'); // not "\n" + a temporary, which GCC 12 takes for an overlap
+    key += orderKey;
+    const auto at = marker.bytes.find(key);
     if (marker.failure != ReadFailure::None || at == std::string::npos)
         return 0;
     std::uint64_t order = 0;
