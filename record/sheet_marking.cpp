@@ -1,5 +1,6 @@
 #include "record/sheet_marking.h"
 
+#include "record/lifetime_fault.h"
 #include "record/sheet_rules.h"
 
 #include <utility>
@@ -12,8 +13,11 @@ SheetMarking::SheetMarking(Sheet& sheet, const Category& category)
 }
 
 SheetMarking::~SheetMarking() {
-    if (sheet_)
-        sheet_->removeObserver(this);
+    sheet_->removeObserver(this);
+}
+
+void SheetMarking::sheetDestroyed() {
+    viewOutlivedPart("the marking of a sheet", "the sheet");
 }
 
 // A mark needs an item: a row without a name takes none, though the move, the read-out and the

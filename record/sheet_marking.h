@@ -35,7 +35,7 @@ public:
 
 private:
     void selectingCell(CellPos cell) override;
-    void sheetDestroyed() override { sheet_ = nullptr; }
+    void sheetDestroyed() override;
 
     Sheet* sheet_;
     const Category& category_;

@@ -19,11 +19,10 @@ public:
     explicit WeekEndModel(WeekEnd& weekEnd, QObject* parent = nullptr);
     ~WeekEndModel() override;
 
-    // Nothing is offered by a week's end that is gone.
-    bool calculateOffered() const { return weekEnd_ && weekEnd_->mayCalculate(); }
-    bool deleteOffered() const { return weekEnd_ && weekEnd_->mayDelete(); }
-    qint32 score() const { return weekEnd_ ? weekEnd_->score() : 0; }
-    bool counted() const { return weekEnd_ && weekEnd_->counted(); }
+    bool calculateOffered() const { return weekEnd_.mayCalculate(); }
+    bool deleteOffered() const { return weekEnd_.mayDelete(); }
+    qint32 score() const { return weekEnd_.score(); }
+    bool counted() const { return weekEnd_.counted(); }
 
 signals:
     void changed();
@@ -32,7 +31,7 @@ private:
     void weekEndChanged() override { emit changed(); }
     void weekEndDestroyed() override;
 
-    WeekEnd* weekEnd_;
+    WeekEnd& weekEnd_;
 };
 
 } // namespace vimtally

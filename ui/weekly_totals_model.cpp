@@ -1,6 +1,7 @@
 #include "ui/weekly_totals_model.h"
 
 #include "record/integer_text.h"
+#include "record/lifetime_fault.h"
 #include "record/text_lines.h"
 #include "ui/text_codec.h"
 
@@ -16,13 +17,11 @@ WeeklyTotalsModel::WeeklyTotalsModel(WeeklyTotals& totals, QObject* parent)
 }
 
 WeeklyTotalsModel::~WeeklyTotalsModel() {
-    if (!totalsGone_)
-        totals_.removeObserver(this);
+    totals_.removeObserver(this);
 }
 
 void WeeklyTotalsModel::totalsDestroyed() {
-    totalsGone_ = true;
-    qCritical("The weekly totals model outlived the weekly totals");
+    viewOutlivedPart("the weekly totals model", "the weekly totals");
 }
 
 void WeeklyTotalsModel::totalsAboutToChange(const WeeklyTotalsChange& change) {

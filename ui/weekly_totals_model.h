@@ -39,7 +39,6 @@ private:
     void totalsDestroyed() override;
 
     WeeklyTotals& totals_;
-    bool totalsGone_ = false; // a fault: the list went before its model
     int rowHeight_ = 30;
 };
 

@@ -97,21 +97,8 @@ void ShutdownTest::pagesNeverOpenedWriteWhatOpenedPagesWrite() {
 }
 
 // The week is destroyed after every view of it, whichever pages were opened: a view that
-// outlived what it shows would report it.
-namespace {
-
-QStringList lifetimeFaults;
-
-void noteLifetimeFaults(QtMsgType, const QMessageLogContext&, const QString& message) {
-    if (message.contains(QLatin1String("outlived")))
-        lifetimeFaults.push_back(message);
-}
-
-} // namespace
-
+// outlived what it shows would stop the program, and this test with it.
 void ShutdownTest::everyViewGoesBeforeTheWeek() {
-    lifetimeFaults.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(noteLifetimeFaults);
     WindowFixture fixture;
     fixture.writeStandardFiles();
     MainWindow& window = fixture.start();
@@ -121,8 +108,7 @@ void ShutdownTest::everyViewGoesBeforeTheWeek() {
         QTest::qWait(0);
     }
     fixture.stop();
-    qInstallMessageHandler(previous);
-    QCOMPARE(lifetimeFaults, QStringList());
+    QVERIFY(fixture.errors.empty());
 }
 
 QTEST_MAIN(ShutdownTest)

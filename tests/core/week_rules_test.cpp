@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -63,6 +64,17 @@ TEST(SheetMarking, ASheetShrinkingUnderAnArmedMarkingMarksWhereTheCurrentCellGoe
     marking.arm();
     sheet.setRowCount(50);
     EXPECT_EQ(sheet.cell(4, 49), "Y");
+}
+
+// A sheet destroyed under its marking is a programming fault: the program says so and stops.
+TEST(SheetMarkingDeathTest, OutlivingItsSheetStops) {
+    EXPECT_DEATH(
+        {
+            auto sheet = std::make_unique<Sheet>();
+            SheetMarking marking(*sheet, vimtally::healthyFood);
+            sheet.reset();
+        },
+        "the marking of a sheet outlived the sheet");
 }
 
 // A mark needs an item: a row without a name is reached, read out and parked, but not marked.

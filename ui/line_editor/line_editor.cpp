@@ -1,5 +1,6 @@
 #include "ui/line_editor/line_editor.h"
 
+#include "record/lifetime_fault.h"
 #include "ui/text_codec.h"
 
 #include <QAccessible>
@@ -97,17 +98,8 @@ void LineEditor::itemLinesReplaced(std::size_t first, std::size_t removed, std::
     }
 }
 
-// A warning rather than a critical message: Qt Test's failOnWarning() sees warnings only, and every
-// editor test fails on this one.
 void LineEditor::itemListDestroyed() {
-    qWarning("LineEditor %s outlived the item list it showed; it shows an empty list now",
-             qPrintable(objectName()));
-    orphaned_ = std::make_unique<ItemList>();
-    list_ = orphaned_.get();
-    list_->addObserver(*this);
-    layouts_.setList(*list_);
-    offsets_.setList(*list_);
-    itemListReset();
+    viewOutlivedPart("an item list editor", "the item list");
 }
 
 TextPos LineEditor::followReplaced(TextPos at, std::size_t first, std::size_t removed,

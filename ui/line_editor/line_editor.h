@@ -161,7 +161,6 @@ private:
     ItemList* list_;
     // An empty list shown in place of one destroyed while shown, so that a lifetime fault is
     // reported rather than read through.
-    std::unique_ptr<ItemList> orphaned_;
     LineLayouts layouts_{*list_};
     LineOffsets offsets_{*list_};
     EditHistory history_;

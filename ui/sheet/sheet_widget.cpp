@@ -1,5 +1,6 @@
 #include "ui/sheet/sheet_widget.h"
 
+#include "record/lifetime_fault.h"
 #include "ui/accessible_updates.h"
 #include "ui/sheet/in_place_editor.h"
 #include "ui/sheet/sheet_keys.h"
@@ -26,13 +27,11 @@ SheetWidget::SheetWidget(Sheet& sheet, QWidget* parent)
 }
 
 SheetWidget::~SheetWidget() {
-    if (!sheetGone_)
-        sheet_.removeObserver(this);
+    sheet_.removeObserver(this);
 }
 
 void SheetWidget::sheetDestroyed() {
-    sheetGone_ = true;
-    qCritical("A sheet view outlived the sheet it shows");
+    viewOutlivedPart("a sheet view", "the sheet");
 }
 
 void SheetWidget::setCellColor(const QColor& color) {

@@ -99,7 +99,6 @@ private:
     void announceCurrentCell();
 
     Sheet& sheet_;
-    bool sheetGone_ = false; // a fault: the sheet went before its view
     SheetLayout layout_;
     // Made on first use: a line edit lays its text out in the application's default font while
     // it is built, which would otherwise load a font no sheet shows.

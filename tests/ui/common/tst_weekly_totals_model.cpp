@@ -1,3 +1,4 @@
+#include "lifetime_fault_check.h"
 #include "record/error.h"
 #include "ui/weekly_totals_model.h"
 
@@ -160,10 +161,13 @@ void TestWeeklyTotalsModel::longEntriesShowTheirStart() {
 }
 
 void TestWeeklyTotalsModel::aModelLeftWhenItsListGoesSaysSo() {
-    auto totals = std::make_unique<WeeklyTotals>();
-    const WeeklyTotalsModel model(*totals);
-    QTest::ignoreMessage(QtCriticalMsg, "The weekly totals model outlived the weekly totals");
-    totals.reset();
+    QVERIFY(vimtally::testing::abortsSaying(
+        [] {
+            auto totals = std::make_unique<WeeklyTotals>();
+            const WeeklyTotalsModel model(*totals);
+            totals.reset();
+        },
+        "the weekly totals model outlived the weekly totals"));
 }
 
 QTEST_MAIN(TestWeeklyTotalsModel)

@@ -1,3 +1,4 @@
+#include "lifetime_fault_check.h"
 #include "ui/accessibility/accessible_factory.h"
 #include "ui/line_editor/line_editor.h"
 
@@ -62,7 +63,6 @@ class TestLineEditor : public QObject {
 
 private slots:
     void initTestCase();
-    void init();
     void linesAppearWhenShown();
     void untouchedLinesComeBackAsBytes();
     void textSetWhileHiddenIsNotOverwritten();
@@ -86,11 +86,6 @@ private slots:
 
 void TestLineEditor::initTestCase() {
     installAccessibleInterfaces();
-}
-
-// Every editor here goes before its list.
-void TestLineEditor::init() {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("outlived")));
 }
 
 void TestLineEditor::linesAppearWhenShown() {
@@ -567,21 +562,19 @@ void TestLineEditor::viewsFollowEditsMadeByOthers() {
     QCOMPARE(other->toPlainText(), QString());
 }
 
-// A list destroyed while an editor shows it is a fault of their owner: the editor says so (and
-// shows an empty list rather than reading freed memory).
+// A list destroyed while an editor shows it is a fault of their owner: the editor says so and
+// the program stops rather than read freed memory.
 void TestLineEditor::anEditorOutlivingItsListIsReported() {
-    QWidget page;
-    auto list = std::make_unique<ItemList>();
-    list->setLines({{"Tea"}, false});
-    auto* editor = new LineEditor(*list, &page);
-    editor->setObjectName(QStringLiteral("Memhealth"));
-    page.show();
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("^LineEditor Memhealth outlived")));
-    list.reset();
-    QCOMPARE(editor->toPlainText(), QString());
-    QTest::keyClicks(editor, QStringLiteral("ok"));
-    QCOMPARE(editor->toPlainText(), QStringLiteral("ok"));
+    QVERIFY(vimtally::testing::abortsSaying(
+        [] {
+            QWidget page;
+            auto list = std::make_unique<ItemList>();
+            list->setLines({{"Tea"}, false});
+            new LineEditor(*list, &page);
+            page.show();
+            list.reset();
+        },
+        "an item list editor outlived the item list"));
 }
 
 QTEST_MAIN(TestLineEditor)
