@@ -13,8 +13,8 @@
 using namespace vimtally;
 using namespace vimtally::testing;
 
-// The whole window as a screen reader reaches it. A call that never returns would hang the
-// program with the week unsaved.
+// The whole window as a screen reader reaches it. A call that never returns, or that gives the
+// platform bridge something it cannot use, would hang or crash the program with the week unsaved.
 class TestAccessibleWindow : public QObject {
     Q_OBJECT
 
@@ -22,6 +22,7 @@ private slots:
     void initTestCase();
     void readingToTheEnd_data();
     void readingToTheEnd();
+    void tableQueriesOutsideTheTableGiveACell();
 };
 
 namespace {
@@ -134,6 +135,39 @@ void TestAccessibleWindow::readingToTheEnd() {
         QCOMPARE(start, count);
     else if (side == 0 || boundary == QAccessible::CharBoundary)
         QCOMPARE(end, count);
+}
+
+// The platform bridge asks for the cell at a row and column and reads it without a check (AT-SPI
+// IsSelected(-1, -1), GetRowExtentAt, GetRowColumnExtentsAtIndex): outside the table it is given a
+// cell that lies nowhere and is none of the table's.
+void TestAccessibleWindow::tableQueriesOutsideTheTableGiveACell() {
+    TypedWindow typed;
+    auto* sheet = control<QWidget>(*typed.window, "Health");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(sheet);
+    QAccessibleTableInterface* table = iface->tableInterface();
+    QVERIFY(table);
+    struct Place {
+        int row;
+        int column;
+    };
+    for (const Place place : {Place{-1, -1}, Place{INT_MIN, 0}, Place{0, INT_MAX},
+                              Place{table->rowCount(), 0}, Place{0, table->columnCount()}}) {
+        QAccessibleInterface* none = table->cellAt(place.row, place.column);
+        QVERIFY(none);
+        QAccessibleTableCellInterface* cell = none->tableCellInterface();
+        QVERIFY(cell);
+        QVERIFY(!cell->isSelected());
+        QCOMPARE(cell->rowExtent(), 0);
+        QCOMPARE(cell->columnExtent(), 0);
+        QCOMPARE(cell->rowIndex(), -1);
+        QCOMPARE(cell->columnIndex(), -1);
+        QCOMPARE(iface->indexOfChild(none), -1);
+        QVERIFY(none->rect().isEmpty());
+    }
+    // Inside, the cell is the table's own.
+    QAccessibleInterface* first = table->cellAt(0, 0);
+    QCOMPARE(first->tableCellInterface()->rowIndex(), 0);
+    QVERIFY(iface->indexOfChild(first) >= 0);
 }
 
 QTEST_MAIN(TestAccessibleWindow)

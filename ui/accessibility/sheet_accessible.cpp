@@ -113,7 +113,7 @@ void* SheetAccessible::interface_cast(QAccessible::InterfaceType type) {
 
 QAccessibleInterface* SheetAccessible::cellAt(int row, int column) const {
     if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
-        return nullptr;
+        return noCell_.part(0, [this] { return new NoCellAccessible(sheetWidget()); });
     const Sheet& sheet = sheetWidget()->sheet();
     return cell({column + sheet.fixedCols(), row + sheet.fixedRows()});
 }
@@ -206,6 +206,22 @@ bool SheetAccessible::isRowSelected(int row) const {
 void SheetAccessible::modelChange(QAccessibleTableModelChangeEvent* event) {
     if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged)
         cells_.clear();
+}
+
+NoCellAccessible::NoCellAccessible(SheetWidget* sheet) : WidgetPartAccessible(sheet) {}
+
+QAccessible::State NoCellAccessible::state() const {
+    QAccessible::State state;
+    state.invisible = true;
+    state.offscreen = true;
+    state.readOnly = true;
+    return state;
+}
+
+void* NoCellAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TableCellInterface)
+        return static_cast<QAccessibleTableCellInterface*>(this);
+    return nullptr;
 }
 
 SheetCellAccessible::SheetCellAccessible(SheetWidget* sheet, CellPos cell)
