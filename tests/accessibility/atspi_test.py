@@ -335,6 +335,11 @@ def ask_out_of_range(check, pyatspi, app, table, pid):
     rows, columns = table.nRows, table.nColumns
     ask_table_out_of_range(table)
     check.expect(running(pid), "the program lives after a sheet's queries out of range")
+    show_page(pyatspi, app, "Configure")
+    totals = wait_for("the weekly totals list",
+                      lambda: find_one(pyatspi, app, pyatspi.ROLE_LIST))
+    ask_table_out_of_range(totals.queryTable())
+    check.expect(running(pid), "the program lives after a list's queries out of range")
 
     show_page(pyatspi, app, "Main")
     title = wait_for("the Main page's title",

@@ -13,8 +13,10 @@
 using namespace vimtally;
 using namespace vimtally::testing;
 
-// The whole window as a screen reader reaches it. A call that never returns, or that gives the
-// platform bridge something it cannot use, would hang or crash the program with the week unsaved.
+// The whole window as a screen reader reaches it: every interface of every page, asked what a
+// reader may ask, with arguments in range and far out of it. A call that never returns, or that
+// gives the platform bridge something it cannot use, would hang or crash the program with the
+// week unsaved.
 class TestAccessibleWindow : public QObject {
     Q_OBJECT
 
@@ -22,6 +24,7 @@ private slots:
     void initTestCase();
     void readingToTheEnd_data();
     void readingToTheEnd();
+    void everyInterfaceTakesArgumentsOutOfRange();
     void tableQueriesOutsideTheTableGiveACell();
 };
 
@@ -33,6 +36,15 @@ class NoBrowser : public QObject {
 public slots:
     void open(const QUrl&) {}
 };
+
+// Offsets around a count: the ends of int, -1 (the end of a text), the count, one past it, 0.
+std::vector<int> outOfRange(int count) {
+    return {-1, INT_MIN, INT_MAX, count, count + 1, 0};
+}
+
+const QAccessible::TextBoundaryType boundaries[] = {
+    QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+    QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
 
 // The window with a line typed on the empty last line of the healthy food list, whose text then
 // ends in a word and a sentence.
@@ -50,6 +62,155 @@ struct TypedWindow {
         QTest::keyClicks(list, QStringLiteral("Eat peas. Fresh fish"));
     }
 };
+
+// Every interface reachable from the window: its tree, and each widget's own (a box a reader
+// meets only by its focus, an editor that is hidden now).
+QList<QAccessibleInterface*> everyInterface(QWidget* window) {
+    QList<QAccessibleInterface*> found;
+    QSet<QAccessibleInterface*> seen;
+    QList<QAccessibleInterface*> toVisit{QAccessible::queryAccessibleInterface(window)};
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        toVisit.append(QAccessible::queryAccessibleInterface(widget));
+    while (!toVisit.isEmpty()) {
+        QAccessibleInterface* iface = toVisit.takeLast();
+        if (!iface || seen.contains(iface))
+            continue;
+        seen.insert(iface);
+        found.append(iface);
+        for (int i = 0; i < iface->childCount(); ++i)
+            toVisit.append(iface->child(i));
+    }
+    return found;
+}
+
+QString describe(QAccessibleInterface* iface) {
+    return QStringLiteral("%1 %2 %3")
+        .arg(iface->object() ? iface->object()->objectName() : QStringLiteral("(part)"))
+        .arg(int(iface->role()))
+        .arg(iface->text(QAccessible::Name).left(30));
+}
+
+void askText(QAccessibleInterface* iface, QAccessibleTextInterface* text) {
+    const int count = text->characterCount();
+    for (int offset : outOfRange(count)) {
+        for (QAccessible::TextBoundaryType boundary : boundaries) {
+            using Ask = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType,
+                                                              int*, int*) const;
+            for (Ask ask : {&QAccessibleTextInterface::textBeforeOffset,
+                            &QAccessibleTextInterface::textAtOffset,
+                            &QAccessibleTextInterface::textAfterOffset}) {
+                int start = -2;
+                int end = -2;
+                const QString item = (text->*ask)(offset, boundary, &start, &end);
+                // What a reader is given lies in the text, and is the text it says it is.
+                QVERIFY2(start >= 0 && start <= end && end <= text->characterCount(),
+                         qPrintable(QStringLiteral("%1: offset %2, boundary %3: %4..%5")
+                                        .arg(describe(iface))
+                                        .arg(offset)
+                                        .arg(int(boundary))
+                                        .arg(start)
+                                        .arg(end)));
+                QCOMPARE(item, text->text(start, end));
+            }
+        }
+        for (int other : outOfRange(count))
+            text->text(offset, other);
+        text->characterRect(offset);
+        int start = 0;
+        int end = 0;
+        text->attributes(offset, &start, &end);
+        text->selection(offset, &start, &end);
+        text->scrollToSubstring(offset, count);
+        text->setCursorPosition(offset);
+        text->setSelection(offset, offset, count);
+        text->setSelection(0, offset, INT_MAX);
+        text->addSelection(offset, INT_MIN);
+        text->removeSelection(offset);
+    }
+    text->offsetAtPoint(QPoint(INT_MAX, INT_MIN));
+}
+
+void askEditableText(QAccessibleEditableTextInterface* edit, int count) {
+    for (int offset : outOfRange(count)) {
+        edit->insertText(offset, QStringLiteral("x"));
+        edit->replaceText(offset, INT_MAX, QStringLiteral("y"));
+        edit->deleteText(INT_MIN, offset);
+    }
+}
+
+void askTable(QAccessibleTableInterface* table) {
+    for (int row : outOfRange(table->rowCount())) {
+        table->rowDescription(row);
+        table->isRowSelected(row);
+        table->selectRow(row);
+        table->unselectRow(row);
+        for (int column : outOfRange(table->columnCount())) {
+            table->columnDescription(column);
+            table->isColumnSelected(column);
+            table->selectColumn(column);
+            table->unselectColumn(column);
+            // The bridge uses the cell at any row and column as a cell, unchecked.
+            QAccessibleInterface* cell = table->cellAt(row, column);
+            QVERIFY(cell);
+            QAccessibleTableCellInterface* asCell = cell->tableCellInterface();
+            QVERIFY(asCell);
+            asCell->isSelected();
+            asCell->rowExtent();
+            asCell->columnExtent();
+            asCell->columnHeaderCells();
+            asCell->rowHeaderCells();
+        }
+    }
+    table->selectedCells();
+    table->selectedRows();
+    table->selectedColumns();
+}
+
+void askCell(QAccessibleTableCellInterface* cell) {
+    cell->isSelected();
+    cell->columnHeaderCells();
+    cell->rowHeaderCells();
+    cell->columnIndex();
+    cell->rowIndex();
+    cell->table();
+}
+
+void askValue(QAccessibleValueInterface* value) {
+    for (const QVariant& v : {QVariant(INT_MIN), QVariant(INT_MAX), QVariant(-1), QVariant(1e300),
+                              QVariant(QStringLiteral("x")), QVariant()})
+        value->setCurrentValue(v);
+    value->currentValue();
+    value->minimumStepSize();
+}
+
+// Actions are asked by names no interface has; the real ones act as a click would.
+void askAction(QAccessibleActionInterface* action) {
+    for (const QString& name : action->actionNames()) {
+        action->keyBindingsForAction(name);
+        action->localizedActionDescription(name);
+    }
+    for (const QString& name : {QString(), QStringLiteral("nonsense")}) {
+        action->doAction(name);
+        action->keyBindingsForAction(name);
+    }
+}
+
+void askInterface(QAccessibleInterface* iface) {
+    // The bridge answers a negative child index itself (Qt's own menu would read before its
+    // actions).
+    const int children = iface->childCount();
+    for (int index : {children, children + 1, INT_MAX})
+        iface->child(index);
+    iface->childAt(INT_MAX, INT_MIN);
+    iface->childAt(-1, -1);
+    for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value,
+                                QAccessible::Help, QAccessible::Accelerator})
+        iface->text(t);
+    iface->state();
+    iface->rect();
+    iface->parent();
+    iface->focusChild();
+}
 
 } // namespace
 
@@ -135,6 +296,47 @@ void TestAccessibleWindow::readingToTheEnd() {
         QCOMPARE(start, count);
     else if (side == 0 || boundary == QAccessible::CharBoundary)
         QCOMPARE(end, count);
+}
+
+void TestAccessibleWindow::everyInterfaceTakesArgumentsOutOfRange() {
+    TypedWindow typed;
+    auto* tabs = typed.window->findChild<QTabWidget*>();
+    QVERIFY(tabs);
+    // Each page in turn, shown as its tab shows it, so that what only a shown page makes exists.
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        QTest::qWait(0);
+        const QList<QAccessibleInterface*> interfaces = everyInterface(typed.window);
+        QVERIFY(interfaces.size() > 100);
+        for (QAccessibleInterface* iface : interfaces) {
+            if (!iface->isValid())
+                continue;
+            askInterface(iface);
+            if (QAccessibleTextInterface* text = iface->textInterface()) {
+                askText(iface, text);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            if (QAccessibleEditableTextInterface* edit = iface->editableTextInterface())
+                askEditableText(
+                    edit, iface->textInterface() ? iface->textInterface()->characterCount() : 0);
+            if (QAccessibleTableInterface* table = iface->tableInterface()) {
+                askTable(table);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            if (QAccessibleTableCellInterface* cell = iface->tableCellInterface())
+                askCell(cell);
+            if (QAccessibleValueInterface* value = iface->valueInterface())
+                askValue(value);
+            if (QAccessibleActionInterface* action = iface->actionInterface())
+                askAction(action);
+        }
+    }
+    // The window still closes in order, its week saved whole.
+    typed.fixture.session->save();
+    QVERIFY(typed.fixture.session->savedWhole());
+    QCOMPARE(typed.fixture.errors, std::vector<std::string>());
 }
 
 // The platform bridge asks for the cell at a row and column and reads it without a check (AT-SPI

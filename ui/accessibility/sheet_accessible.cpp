@@ -208,22 +208,6 @@ void SheetAccessible::modelChange(QAccessibleTableModelChangeEvent* event) {
         cells_.clear();
 }
 
-NoCellAccessible::NoCellAccessible(SheetWidget* sheet) : WidgetPartAccessible(sheet) {}
-
-QAccessible::State NoCellAccessible::state() const {
-    QAccessible::State state;
-    state.invisible = true;
-    state.offscreen = true;
-    state.readOnly = true;
-    return state;
-}
-
-void* NoCellAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::TableCellInterface)
-        return static_cast<QAccessibleTableCellInterface*>(this);
-    return nullptr;
-}
-
 SheetCellAccessible::SheetCellAccessible(SheetWidget* sheet, CellPos cell)
     : WidgetPartAccessible(sheet), cell_(cell) {}
 
