@@ -80,6 +80,22 @@ QString none(int at, int* startOffset, int* endOffset) {
     return {};
 }
 
+// The whole text, read run by run.
+QString wholeText(int count, const std::function<TextRun(int)>& runAt) {
+    const TextRun first = runAt(0);
+    if (first.start == 0 && first.text.size() == count)
+        return first.text;
+    QString text;
+    for (int at = 0; at < count;) {
+        const TextRun run = runAt(at);
+        if (run.text.isEmpty())
+            break;
+        text += run.text.mid(at - run.start);
+        at = run.start + int(run.text.size());
+    }
+    return text;
+}
+
 } // namespace
 
 QString textByBoundary(TextSide side, int offset, QAccessible::TextBoundaryType boundaryType,
@@ -94,24 +110,9 @@ QString textByBoundary(TextSide side, int offset, QAccessible::TextBoundaryType 
             return none(0, startOffset, endOffset);
         if (side == TextSide::After)
             return none(count, startOffset, endOffset);
-        const TextRun whole = runAt(0);
-        if (whole.start == 0 && whole.text.size() == count) {
-            *startOffset = 0;
-            *endOffset = count;
-            return whole.text;
-        }
-        // Runs of a longer text: read them in turn.
-        QString text;
-        for (int at = 0; at < count;) {
-            const TextRun run = runAt(at);
-            if (run.text.isEmpty())
-                break;
-            text += run.text.mid(at - run.start);
-            at = run.start + int(run.text.size());
-        }
         *startOffset = 0;
         *endOffset = count;
-        return text;
+        return wholeText(count, runAt);
     }
 
     // At the end of the text lies no character, but the last word, sentence or line.
