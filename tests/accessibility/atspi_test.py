@@ -340,6 +340,17 @@ def ask_out_of_range(check, pyatspi, app, table, pid):
                       lambda: find_one(pyatspi, app, pyatspi.ROLE_LIST))
     ask_table_out_of_range(totals.queryTable())
     check.expect(running(pid), "the program lives after a list's queries out of range")
+    # An item list after typing, through the bus: its last word and sentence.
+    lists = find_all(pyatspi, app, pyatspi.ROLE_TEXT)
+    if check.expect(len(lists) == 3, "three item lists: %d" % len(lists)):
+        typed = lists[0].queryText()
+        lists[0].queryEditableText().insertText(typed.characterCount, "Eat peas. Fresh fish", 20)
+        end = typed.characterCount
+        read = [tuple(typed.getTextAtOffset(offset, boundary)) for offset in (-1, end)
+                for boundary in (pyatspi.TEXT_BOUNDARY_WORD_START,
+                                 pyatspi.TEXT_BOUNDARY_SENTENCE_START)]
+        check.expect(read == [("fish", end - 4, end), ("Fresh fish", end - 10, end)] * 2,
+                     "the typed list's last word and sentence: %s" % read)
 
     show_page(pyatspi, app, "Main")
     title = wait_for("the Main page's title",
