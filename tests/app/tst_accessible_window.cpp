@@ -128,6 +128,9 @@ void askText(QAccessibleInterface* iface, QAccessibleTextInterface* text) {
         text->removeSelection(offset);
     }
     text->offsetAtPoint(QPoint(INT_MAX, INT_MIN));
+    // Nothing lies outside the text; the bridge measures a range offset by offset.
+    for (int offset : {-1, INT_MIN, count + 1, INT_MAX})
+        QVERIFY2(text->characterRect(offset).isEmpty(), qPrintable(describe(iface)));
 }
 
 void askEditableText(QAccessibleEditableTextInterface* edit, int count) {

@@ -120,7 +120,11 @@ int LineEditorAccessible::characterCount() const {
     return editor()->characterCount();
 }
 
+// Nothing lies outside the text. The bridge measures a range offset by offset, so a range far past
+// the end (GetRangeExtents) costs no layout for each offset there.
 QRect LineEditorAccessible::characterRect(int offset) const {
+    if (offset < 0 || offset > characterCount())
+        return {};
     LineEditor* edit = editor();
     const QRect local = edit->characterRect(edit->positionAtOffset(offset));
     return QRect(edit->viewport()->mapToGlobal(local.topLeft()), local.size());
