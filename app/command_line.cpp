@@ -3,14 +3,18 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vimtally {
 
 namespace {
 
 constexpr int usageError = 2;
+// --help or --version whose answer could not be written.
+constexpr int lostAnswer = 1;
 // What the check alone (VIMTALLY_CHECK_ARGUMENTS) ends with where the window would open.
 constexpr int windowToOpen = 3;
 
@@ -51,9 +55,22 @@ void acceptQtOptions(QCommandLineParser& parser) {
     }
 }
 
-void print(std::FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
+// Whether the text reached the stream; errno says why not.
+bool print(std::FILE* stream, const QString& text) {
+    errno = 0;
+    const bool written = std::fputs(text.toLocal8Bit().constData(), stream) >= 0;
+    return std::fflush(stream) == 0 && written && !std::ferror(stream);
+}
+
+// An answer a script reads must not pass for given when it was lost (a full disk, a closed
+// standard output): the status says so and standard error says why.
+int answer(const QString& text, const char* what) {
+    if (print(stdout, text))
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "vimtally: cannot write the %s: %s\n", what,
+                 error ? std::strerror(error) : "write error");
+    return lostAnswer;
 }
 
 } // namespace
@@ -78,14 +95,13 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
     const bool parsed = parser.parse(arguments);
     if (parsed && parser.isSet(help)) {
         // Without an application object the parser knows no program name.
-        print(stdout, parser.helpText().replace(QLatin1String("<executable_name>"),
-                                                QLatin1String("vimtally")));
-        return 0;
+        return answer(parser.helpText().replace(QLatin1String("<executable_name>"),
+                                                QLatin1String("vimtally")),
+                      "help");
     }
-    if (parsed && parser.isSet(version)) {
-        print(stdout, QStringLiteral("Vimtally %1\n").arg(QString::fromLatin1(VIMTALLY_VERSION)));
-        return 0;
-    }
+    if (parsed && parser.isSet(version))
+        return answer(QStringLiteral("Vimtally %1\n").arg(QString::fromLatin1(VIMTALLY_VERSION)),
+                      "version");
     QString mistake = parsed ? QString() : parser.errorText();
     if (parsed && !parser.positionalArguments().isEmpty())
         mistake =

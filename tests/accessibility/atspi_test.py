@@ -6,7 +6,8 @@ on the registry and reads: the week score and the Calculate and Delete buttons o
 a marked cell of the Healthy Food sheet with its day and item headers; the running total on the
 Configure page; the speed adjustor on the Help page, its value and its arrows. Then it works the
 program through the bus: it sets the speed, presses Calculate and Delete, and hears the score,
-the running total, the buttons and the cleared cell announce their changes. The pages are chosen
+the running total, the buttons and the cleared cell announce their changes, and it asks the
+sheet and the Main page's title what lies out of range or at the end. The pages are chosen
 with their tabs' press actions, so each is built as a click would build it.
 
 The script starts itself again inside dbus-run-session, under a Python that has pyatspi (the
@@ -292,6 +293,78 @@ def work_through_the_bus(check, pyatspi, app, calculate, delete, adjustor, table
     heard.close()
 
 
+INT_MIN, INT_MAX = -2 ** 31, 2 ** 31 - 1
+
+
+def running(pid):
+    """Whether the process still runs, without reaping it: a crashed one is a zombie."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def ask_table_out_of_range(table):
+    """Every query of a table, at rows, columns and indexes out of range; an error reply is an
+    answer too."""
+    rows, columns = table.nRows, table.nColumns
+    places = [(-1, -1), (INT_MIN, 0), (0, INT_MAX), (rows, 0), (0, columns), (rows + 1, columns + 1)]
+    for row, column in places:
+        for name in ("isSelected", "getRowExtentAt", "getColumnExtentAt", "getAccessibleAt",
+                     "getIndexAt"):
+            try:
+                getattr(table, name)(row, column)
+            except Exception:
+                pass
+    for index in (-1, INT_MIN, INT_MAX, rows * columns, rows * columns + 1):
+        for name in ("getRowColumnExtentsAtIndex", "getRowAtIndex", "getColumnAtIndex",
+                     "getRowDescription", "getColumnDescription", "getRowHeader",
+                     "getColumnHeader", "isRowSelected", "isColumnSelected"):
+            try:
+                getattr(table, name)(index)
+            except Exception:
+                pass
+
+
+def ask_out_of_range(check, pyatspi, app, table, pid):
+    """A reader's queries out of range: the program answers them as it can, and goes on answering.
+    The bridge reads the cell at a row and column without a check (IsSelected, GetRowExtentAt,
+    GetColumnExtentAt, GetRowColumnExtentsAtIndex), and the toolkit's own word and sentence at
+    the end of a text never returned."""
+    rows, columns = table.nRows, table.nColumns
+    ask_table_out_of_range(table)
+    check.expect(running(pid), "the program lives after a sheet's queries out of range")
+    show_page(pyatspi, app, "Configure")
+    totals = wait_for("the weekly totals list",
+                      lambda: find_one(pyatspi, app, pyatspi.ROLE_LIST))
+    ask_table_out_of_range(totals.queryTable())
+    check.expect(running(pid), "the program lives after a list's queries out of range")
+    # An item list after typing, through the bus: its last word and sentence.
+    lists = find_all(pyatspi, app, pyatspi.ROLE_TEXT)
+    if check.expect(len(lists) == 3, "three item lists: %d" % len(lists)):
+        typed = lists[0].queryText()
+        lists[0].queryEditableText().insertText(typed.characterCount, "Eat peas. Fresh fish", 20)
+        end = typed.characterCount
+        read = [tuple(typed.getTextAtOffset(offset, boundary)) for offset in (-1, end)
+                for boundary in (pyatspi.TEXT_BOUNDARY_WORD_START,
+                                 pyatspi.TEXT_BOUNDARY_SENTENCE_START)]
+        check.expect(read == [("fish", end - 4, end), ("Fresh fish", end - 10, end)] * 2,
+                     "the typed list's last word and sentence: %s" % read)
+
+    show_page(pyatspi, app, "Main")
+    title = wait_for("the Main page's title",
+                     lambda: find_one(pyatspi, app, pyatspi.ROLE_LABEL, "Vimtally"))
+    text = title.queryText()
+    read = [text.getTextAtOffset(offset, boundary)
+            for offset in (-1, text.characterCount)
+            for boundary in (pyatspi.TEXT_BOUNDARY_WORD_START, pyatspi.TEXT_BOUNDARY_SENTENCE_START)]
+    check.expect(all(tuple(r) == ("Vimtally", 0, 8) for r in read),
+                 "the title's last word and sentence read Vimtally: %s" % read)
+    check.expect((table.nRows, table.nColumns) == (rows, columns),
+                 "the sheet still answers after queries out of range")
+
+
 def inside_session(check, prog):
     try:
         import pyatspi
@@ -321,6 +394,7 @@ def inside_session(check, prog):
                 adjustor = read_speed(check, pyatspi, app)
                 if calculate is not None:
                     work_through_the_bus(check, pyatspi, app, calculate, delete, adjustor, table)
+                ask_out_of_range(check, pyatspi, app, table, started.pid)
                 os.kill(started.pid, signal.SIGTERM)
             except BaseException:
                 started.kill()

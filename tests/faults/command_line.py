@@ -1,5 +1,6 @@
 """The program's command line, as a user types it: --help and --version answer and end with 0,
-a mistake says so on standard error and ends with 2; none of them needs a display or touches the
+or with 1 and the reason on standard error when the answer cannot be written; a mistake says so
+on standard error and ends with 2; none of them needs a display or touches the
 folder. Qt's own options still start the window."""
 
 import os
@@ -8,12 +9,20 @@ import subprocess
 import harness as h
 
 
-def run_bare(prog, folder, *args, env_extra=None):
-    """The program with no display at all, as over ssh or in a script."""
+def run_bare(prog, folder, *args, env_extra=None, output=None):
+    """The program with no display at all, as over ssh or in a script; output, when given, is a
+    shell redirection of its standard output, as a script would write it."""
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
     env.update(env_extra or {})
-    return subprocess.run([prog, *args], cwd=folder, env=env, capture_output=True, timeout=30)
+    command = [prog, *args]
+    if output:
+        command = ["sh", "-c", 'exec "$0" "$@" ' + output, *command]
+    return subprocess.run(command, cwd=folder, env=env, capture_output=True, timeout=30)
+
+
+# Where an answer is lost, and the reason the program gives.
+LOST_OUTPUTS = [(">/dev/full", b"No space left on device"), (">&-", b"Bad file descriptor")]
 
 
 def answers(check, prog):
@@ -31,6 +40,14 @@ def answers(check, prog):
             done = run_bare(prog, folder, option)
             check.expect((done.returncode, done.stdout, done.stderr) == (0, b"Vimtally 1.0\n", b""),
                          "%s: %r" % (option, done))
+        # A script that reads the answer must learn that it never came.
+        for option, what in (("--help", b"help"), ("--version", b"version"), ("-v", b"version")):
+            for output, reason in LOST_OUTPUTS:
+                done = run_bare(prog, folder, option, output=output)
+                check.expect((done.returncode, done.stderr) ==
+                             (1, b"vimtally: cannot write the " + what + b": " + reason + b"\n"),
+                             "%s %s: status %d, stderr %r" % (option, output, done.returncode,
+                                                              done.stderr))
         mistakes = {("--bogus",): b"Unknown option 'bogus'.",
                     ("-x",): b"Unknown option 'x'.",
                     ("-platform",): b"Missing value after '-platform'.",

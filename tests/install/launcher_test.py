@@ -89,6 +89,14 @@ def options(launcher, failures):
             if result.returncode != status or said not in result.stdout + result.stderr:
                 failures.append("%s: status %d, printed %r" % (
                     " ".join(args), result.returncode, result.stdout + result.stderr))
+        # An answer lost on the way (a full disk, a closed output) fails the launcher too.
+        for args, output, reason in [("--help", ">/dev/full", "No space left on device"),
+                                     ("--version", ">&-", "Bad file descriptor")]:
+            result = run("sh", env, top, log,
+                         ["-c", 'exec "$0" "$@" ' + output, launcher, args])
+            if result.returncode != 1 or reason not in result.stderr:
+                failures.append("%s %s: status %d, stderr %r" % (
+                    args, output, result.returncode, result.stderr))
         if os.listdir(top):
             failures.append("the options made %s" % os.listdir(top))
 

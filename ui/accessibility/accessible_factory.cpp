@@ -5,7 +5,9 @@
 #include "ui/accessibility/color_button_accessible.h"
 #include "ui/accessibility/help_text_accessible.h"
 #include "ui/accessibility/hot_label_accessible.h"
+#include "ui/accessibility/line_edit_accessible.h"
 #include "ui/accessibility/line_editor_accessible.h"
+#include "ui/accessibility/list_view_accessible.h"
 #include "ui/accessibility/outlined_label_accessible.h"
 #include "ui/accessibility/page_stack_accessible.h"
 #include "ui/accessibility/sheet_accessible.h"
@@ -23,13 +25,15 @@
 #include "ui/sheet/sheet_widget.h"
 #include "ui/status/status_bar.h"
 
+#include <QLineEdit>
+#include <QListView>
 #include <QStackedWidget>
 
 namespace vimtally {
 
 // Qt offers each class name of the object in turn, the most derived first, to the factory
 // installed last first; the casts below answer at the first, subclasses included. Of Qt's own
-// widgets only the page stack of a tab widget is read here.
+// widgets only the page stack of a tab widget, the list view and the one-line box are read here.
 QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
     if (auto* sheet = qobject_cast<SheetWidget*>(object))
         return new SheetAccessible(sheet);
@@ -53,6 +57,10 @@ QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
         return new LineEditorAccessible(editor);
     if (auto* chart = qobject_cast<WeeklyTotalsChart*>(object))
         return new ChartAccessible(chart);
+    if (auto* box = qobject_cast<QLineEdit*>(object))
+        return new LineEditAccessible(box);
+    if (auto* list = qobject_cast<QListView*>(object))
+        return new ListViewAccessible(list);
     if (PageStackAccessible::isTabPageStack(object))
         return new PageStackAccessible(static_cast<QStackedWidget*>(object));
     if (TabPageAccessible::isTabPage(object))

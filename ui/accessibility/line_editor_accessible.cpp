@@ -81,75 +81,50 @@ QString LineEditorAccessible::text(int startOffset, int endOffset) const {
                                                editor()->positionAtOffset(endOffset)));
 }
 
-namespace {
-
-bool readsByLine(QAccessible::TextBoundaryType boundaryType) {
-    // Lines do not wrap: a paragraph is a line.
-    return boundaryType == QAccessible::LineBoundary ||
-           boundaryType == QAccessible::ParagraphBoundary;
+// Lines do not wrap: a paragraph is a line. No word or sentence runs over a line's break, so
+// each is read from its own line, and a long list is never joined into one text to be read.
+TextRun LineEditorAccessible::lineRun(int offset) const {
+    const std::size_t index = editor()->positionAtOffset(offset).line;
+    QString text = toQString(editor()->itemList().lineText(index));
+    if (index + 1 < editor()->itemList().lineCount())
+        text += QLatin1Char('\n');
+    return {text, editor()->offsetOf({index, 0})};
 }
 
-} // namespace
-
-QString LineEditorAccessible::line(std::size_t index, int* startOffset, int* endOffset) const {
-    QString shown = toQString(editor()->itemList().lineText(index));
-    *startOffset = editor()->offsetOf({index, 0});
-    *endOffset = *startOffset + int(shown.size());
-    return shown;
+QString LineEditorAccessible::textByBoundary(TextSide side, int offset,
+                                             QAccessible::TextBoundaryType boundaryType,
+                                             int* startOffset, int* endOffset) const {
+    return vimtally::textByBoundary(
+        side, offset, boundaryType, characterCount(), [this](int at) { return lineRun(at); },
+        startOffset, endOffset);
 }
 
 QString LineEditorAccessible::textBeforeOffset(int offset,
                                                QAccessible::TextBoundaryType boundaryType,
                                                int* startOffset, int* endOffset) const {
-    if (!readsByLine(boundaryType))
-        return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset,
-                                                          endOffset);
-    if (offset < 0 || offset > characterCount()) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    const std::size_t at = editor()->positionAtOffset(offset).line;
-    if (at == 0) {
-        *startOffset = *endOffset = 0;
-        return {};
-    }
-    return line(at - 1, startOffset, endOffset);
+    return textByBoundary(TextSide::Before, offset, boundaryType, startOffset, endOffset);
 }
 
 QString LineEditorAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                            int* startOffset, int* endOffset) const {
-    if (!readsByLine(boundaryType))
-        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
-    if (offset < 0 || offset > characterCount()) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    return line(editor()->positionAtOffset(offset).line, startOffset, endOffset);
+    return textByBoundary(TextSide::At, offset, boundaryType, startOffset, endOffset);
 }
 
 QString LineEditorAccessible::textAfterOffset(int offset,
                                               QAccessible::TextBoundaryType boundaryType,
                                               int* startOffset, int* endOffset) const {
-    if (!readsByLine(boundaryType))
-        return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset,
-                                                         endOffset);
-    if (offset < 0 || offset > characterCount()) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    const std::size_t next = editor()->positionAtOffset(offset).line + 1;
-    if (next >= editor()->itemList().lineCount()) {
-        *startOffset = *endOffset = characterCount();
-        return {};
-    }
-    return line(next, startOffset, endOffset);
+    return textByBoundary(TextSide::After, offset, boundaryType, startOffset, endOffset);
 }
 
 int LineEditorAccessible::characterCount() const {
     return editor()->characterCount();
 }
 
+// Nothing lies outside the text. The bridge measures a range offset by offset, so a range far past
+// the end (GetRangeExtents) costs no layout for each offset there.
 QRect LineEditorAccessible::characterRect(int offset) const {
+    if (offset < 0 || offset > characterCount())
+        return {};
     LineEditor* edit = editor();
     const QRect local = edit->characterRect(edit->positionAtOffset(offset));
     return QRect(edit->viewport()->mapToGlobal(local.topLeft()), local.size());

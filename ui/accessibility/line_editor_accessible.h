@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/accessibility/text_boundaries.h"
+
 #include <QAccessibleWidget>
-#include <cstddef>
 
 namespace vimtally {
 
@@ -55,8 +56,10 @@ public:
 
 private:
     LineEditor* editor() const;
-    // The text of a line, without its break, and its offsets.
-    QString line(std::size_t index, int* startOffset, int* endOffset) const;
+    // The line that holds an offset, with its break, and where it starts.
+    TextRun lineRun(int offset) const;
+    QString textByBoundary(TextSide side, int offset, QAccessible::TextBoundaryType boundaryType,
+                           int* startOffset, int* endOffset) const;
 };
 
 } // namespace vimtally

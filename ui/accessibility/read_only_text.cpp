@@ -1,5 +1,7 @@
 #include "ui/accessibility/read_only_text.h"
 
+#include "ui/accessibility/text_boundaries.h"
+
 namespace vimtally {
 
 void ReadOnlyText::selection(int, int* startOffset, int* endOffset) const {
@@ -12,6 +14,23 @@ QString ReadOnlyText::text(int startOffset, int endOffset) const {
     if (startOffset < 0 || endOffset < startOffset)
         return {};
     return whole.mid(startOffset, endOffset - startOffset);
+}
+
+QString ReadOnlyText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                       int* startOffset, int* endOffset) const {
+    return textByBoundary(TextSide::Before, offset, boundaryType, wholeText(), startOffset,
+                          endOffset);
+}
+
+QString ReadOnlyText::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                   int* startOffset, int* endOffset) const {
+    return textByBoundary(TextSide::At, offset, boundaryType, wholeText(), startOffset, endOffset);
+}
+
+QString ReadOnlyText::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                      int* startOffset, int* endOffset) const {
+    return textByBoundary(TextSide::After, offset, boundaryType, wholeText(), startOffset,
+                          endOffset);
 }
 
 // One run without attributes of its own covers the whole text.

@@ -113,7 +113,7 @@ void* SheetAccessible::interface_cast(QAccessible::InterfaceType type) {
 
 QAccessibleInterface* SheetAccessible::cellAt(int row, int column) const {
     if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
-        return nullptr;
+        return noCell_.part(0, [this] { return new NoCellAccessible(sheetWidget()); });
     const Sheet& sheet = sheetWidget()->sheet();
     return cell({column + sheet.fixedCols(), row + sheet.fixedRows()});
 }

@@ -31,6 +31,7 @@ public:
 
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
+    // Outside the table, a NoCellAccessible.
     QAccessibleInterface* cellAt(int row, int column) const override;
     int selectedCellCount() const override;
     QList<QAccessibleInterface*> selectedCells() const override;
@@ -70,6 +71,8 @@ private:
 
     // By position; a new shape makes every cell known so far stale.
     mutable AccessibleParts<QPoint> cells_;
+    // What cellAt gives outside the table (made once).
+    mutable AccessibleParts<int> noCell_;
 };
 
 // One cell of a sheet, title cells included. A day cell's press action presses the mouse on it

@@ -1,6 +1,7 @@
 #include "ui/accessibility/sheet_editor_accessible.h"
 
 #include "ui/accessibility/sheet_accessible.h"
+#include "ui/accessibility/text_boundaries.h"
 #include "ui/sheet/in_place_editor.h"
 #include "ui/sheet/sheet_widget.h"
 
@@ -108,6 +109,26 @@ QString SheetEditorAccessible::text(int startOffset, int endOffset) const {
     if (startOffset < 0 || endOffset < startOffset)
         return {};
     return editor()->text().mid(startOffset, endOffset - startOffset);
+}
+
+QString SheetEditorAccessible::textBeforeOffset(int offset,
+                                                QAccessible::TextBoundaryType boundaryType,
+                                                int* startOffset, int* endOffset) const {
+    return textByBoundary(TextSide::Before, offset, boundaryType, editor()->text(), startOffset,
+                          endOffset);
+}
+
+QString SheetEditorAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                            int* startOffset, int* endOffset) const {
+    return textByBoundary(TextSide::At, offset, boundaryType, editor()->text(), startOffset,
+                          endOffset);
+}
+
+QString SheetEditorAccessible::textAfterOffset(int offset,
+                                               QAccessible::TextBoundaryType boundaryType,
+                                               int* startOffset, int* endOffset) const {
+    return textByBoundary(TextSide::After, offset, boundaryType, editor()->text(), startOffset,
+                          endOffset);
 }
 
 int SheetEditorAccessible::characterCount() const {

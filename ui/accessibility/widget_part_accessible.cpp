@@ -18,4 +18,18 @@ QRect WidgetPartAccessible::onScreen(const QWidget* in, const QRect& local) {
     return QRect(in->mapToGlobal(local.topLeft()), local.size());
 }
 
+QAccessible::State NoCellAccessible::state() const {
+    QAccessible::State state;
+    state.invisible = true;
+    state.offscreen = true;
+    state.readOnly = true;
+    return state;
+}
+
+void* NoCellAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TableCellInterface)
+        return static_cast<QAccessibleTableCellInterface*>(this);
+    return nullptr;
+}
+
 } // namespace vimtally

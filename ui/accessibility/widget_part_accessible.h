@@ -34,6 +34,31 @@ private:
     QPointer<QWidget> widget_;
 };
 
+// What a table query outside the table is answered with: the platform bridge uses the cell it
+// gets for a row and column as a cell without a check (AT-SPI's IsSelected, GetRowExtentAt), so
+// a reader's query out of range is given a cell that is no cell of the table: it lies nowhere,
+// spans no row or column, heads nothing and is never selected.
+class NoCellAccessible : public WidgetPartAccessible, public QAccessibleTableCellInterface {
+public:
+    explicit NoCellAccessible(QWidget* table) : WidgetPartAccessible(table) {}
+
+    bool isValid() const override { return widget() != nullptr; }
+    QString text(QAccessible::Text) const override { return {}; }
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return -1; }
+    int rowIndex() const override { return -1; }
+    int columnExtent() const override { return 0; }
+    int rowExtent() const override { return 0; }
+    QAccessibleInterface* table() const override { return parent(); }
+};
+
 // The parts of one widget's interface, by key: each is made when first asked for, so a widget
 // nobody reads costs nothing, and then kept, so a part stays the same interface. They are deleted
 // with the widget's interface, or when the parts change (clear()).

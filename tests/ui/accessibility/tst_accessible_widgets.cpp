@@ -15,11 +15,13 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+#include <climits>
 
 using namespace vimtally;
 
@@ -90,6 +92,7 @@ private slots:
     void statusPanelsComeFirst();
     void helpTextWithoutCodes();
     void chartReadsItsCaption();
+    void weeklyTotalsListReadsItsRows();
     void pageStackListsOnlyThePageShown();
 
     void sheetTableShape();
@@ -422,6 +425,59 @@ void TestAccessibleWidgets::chartReadsItsCaption() {
     QCOMPARE(iface->child(0), caption);
 }
 
+// The weekly totals list reads as a list of its entries and a table of one column; a row added
+// is read at once, a selection made by a reader is the view's own, and a query out of range is
+// answered with a cell that is none of its own.
+void TestAccessibleWidgets::weeklyTotalsListReadsItsRows() {
+    WeeklyTotals totals{{"000100", "000200"}, 300};
+    WeeklyTotalsModel model(totals);
+    QListView view;
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setModel(&model);
+    view.resize(113, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QAccessibleInterface* iface = accessible(&view);
+    QCOMPARE(iface->role(), QAccessible::List);
+    QCOMPARE(childNames(iface), (QStringList{QStringLiteral("000100"), QStringLiteral("000200")}));
+    QAccessibleTableInterface* table = iface->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->columnCount(), 1);
+    QAccessibleInterface* second = table->cellAt(1, 0);
+    QCOMPARE(second, iface->child(1));
+    QCOMPARE(second->role(), QAccessible::ListItem);
+    QCOMPARE(second->parent(), iface);
+    QCOMPARE(iface->indexOfChild(second), 1);
+    QCOMPARE(second->tableCellInterface()->rowIndex(), 1);
+    const QRect shown = view.visualRect(model.index(1, 0));
+    QCOMPARE(second->rect(), QRect(view.viewport()->mapToGlobal(shown.topLeft()), shown.size()));
+    QCOMPARE(iface->childAt(second->rect().center().x(), second->rect().center().y()), second);
+
+    QVERIFY(table->selectRow(1));
+    QCOMPARE(view.selectionModel()->selectedRows(), QModelIndexList{model.index(1, 0)});
+    QVERIFY(second->state().selected);
+    QCOMPARE(table->selectedRows(), QList<int>{1});
+    QVERIFY(table->selectRow(0));
+    QCOMPARE(table->selectedRows(), QList<int>{0});
+    QVERIFY(!second->tableCellInterface()->isSelected());
+
+    totals.addWeek("000300", 300);
+    QCOMPARE(iface->childCount(), 3);
+    QCOMPARE(iface->child(2)->text(QAccessible::Name), QStringLiteral("000300"));
+
+    for (QAccessibleInterface* outside : {table->cellAt(-1, -1), table->cellAt(3, 0),
+                                          table->cellAt(0, 1), table->cellAt(INT_MAX, INT_MIN)}) {
+        QVERIFY(outside);
+        QCOMPARE(iface->indexOfChild(outside), -1);
+        QCOMPARE(outside->tableCellInterface()->rowIndex(), -1);
+        QCOMPARE(outside->tableCellInterface()->rowExtent(), 0);
+        QVERIFY(!outside->tableCellInterface()->isSelected());
+    }
+    QVERIFY(!table->selectRow(3));
+    QVERIFY(!iface->child(3));
+}
+
 // Behind the tabs, only the page shown is listed: a reader meets each page first while it is
 // visible, and never keeps one as hidden. The page is named by its tab, so that a reader whose
 // focus enters it says which page it is.
@@ -470,8 +526,13 @@ void TestAccessibleWidgets::sheetTableShape() {
     QCOMPARE(iface->childCount(), 4 * 8);
     QCOMPARE(table->columnDescription(2), QStringLiteral("WED"));
     QCOMPARE(table->rowDescription(1), QStringLiteral("Beans"));
-    QVERIFY(!table->cellAt(3, 0));
-    QVERIFY(!table->cellAt(0, 7));
+    // Past the last row or column lies a cell that is none of the table's.
+    for (QAccessibleInterface* outside : {table->cellAt(3, 0), table->cellAt(0, 7)}) {
+        QVERIFY(outside);
+        QCOMPARE(iface->indexOfChild(outside), -1);
+        QCOMPARE(outside->tableCellInterface()->rowIndex(), -1);
+        QVERIFY(!outside->tableCellInterface()->isSelected());
+    }
 
     sheet.setRowCount(101);
     QCOMPARE(table->rowCount(), 100);
