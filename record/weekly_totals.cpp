@@ -125,6 +125,8 @@ void WeeklyTotals::keepWeek(std::string scoreText, std::int32_t score) {
 void WeeklyTotals::takeBack() {
     if (takenAway_.empty())
         return;
+    if (entries_.size() + takenAway_.back().entries.size() > maxWeeklyTotals)
+        throw Error(std::string(messages::unableToInsertLine));
     const std::int32_t total = checkedTotal(std::int64_t{runningTotal_} + takenAway_.back().total);
     TakenAway taken = std::move(takenAway_.back());
     takenAway_.pop_back();

@@ -91,7 +91,8 @@ public:
 
     bool canTakeBack() const { return !takenAway_.empty(); }
     // Puts back what the latest Delete or Clear took, where it was, and moves the total by it.
-    // Throws "Integer overflow" (and changes nothing) when the total would leave 32 bits.
+    // Throws "Integer overflow" when the total would leave 32 bits and "Unable to insert a line"
+    // when the list would grow past its bound; either changes nothing.
     void takeBack();
 
     void addObserver(WeeklyTotalsObserver* observer) { observers_.add(observer); }

@@ -187,13 +187,21 @@ TEST(WeeklyTotals, TakeBackRestoresDeletesAndClears) {
     EXPECT_FALSE(empty.canTakeBack());
 }
 
-TEST(WeeklyTotals, TakeBackThatWouldOverflowChangesNothing) {
+TEST(WeeklyTotals, TakeBackThatDoesNotFitChangesNothing) {
     WeeklyTotals totals{{"000100"}, 100};
     totals.removeWeek(0);
     totals.loadRunningTotal(std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(errorOf([&] { totals.takeBack(); }), "Integer overflow");
     EXPECT_TRUE(totals.entries().empty());
     EXPECT_TRUE(totals.canTakeBack());
+
+    // A full list takes nothing back.
+    WeeklyTotals full{Entries(vimtally::maxWeeklyTotals, "000001"), 0};
+    full.removeWeek(0);
+    full.addWeek("000002", 2);
+    EXPECT_EQ(errorOf([&] { full.takeBack(); }), "Unable to insert a line");
+    EXPECT_EQ(full.entries().size(), vimtally::maxWeeklyTotals);
+    EXPECT_TRUE(full.canTakeBack());
 }
 
 // The week's entry follows its row, is forgotten when it leaves and comes back with it.

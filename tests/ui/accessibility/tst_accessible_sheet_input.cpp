@@ -137,7 +137,9 @@ void TestAccessibleSheetInput::onlyShownDayCellsArePressed() {
     }
     shown.view->setEnabled(false);
     shown.cell({3, 2})->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTest::qWait(50);
+    // A press is posted: once what is posted is handled, it would have happened.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QVERIFY(shown.log.isEmpty());
 }
 

@@ -164,7 +164,8 @@ void TestAccessibleWidgets::colorButtonStateAndPress() {
     button.setEnabled(false);
     QVERIFY(iface->state().disabled);
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTest::qWait(200);
+    QVERIFY(!button.isDown()); // a press would hold the button down at once
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(clicked.size(), 0);
 
     button.setEnabled(true);

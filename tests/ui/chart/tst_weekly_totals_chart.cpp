@@ -550,7 +550,9 @@ void TestWeeklyTotalsChart::repaintsOnlyWhenTheBarsChange() {
     QTRY_VERIFY(counter.paints > 0);
     const int paints = counter.paints;
     fixture.totals.loadEntries({"000100", "note", "000200"}); // read again, as they were
-    QTest::qWait(50);
+    // A repaint asked for is a posted update: handling what is posted would paint it now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(counter.paints, paints);
 }
 
