@@ -9,7 +9,6 @@
 #include "record/week.h"
 #include "record/week_rules.h"
 #include "storage/week_files.h"
-#include "ui/accessibility/announcement.h"
 #include "ui/pages/configure_page.h"
 #include "ui/pages/design.h"
 #include "ui/pages/help_page.h"
@@ -55,7 +54,7 @@ void MainWindow::buildPages() {
     pageControl_ = new QTabWidget(this);
     pageControl_->setObjectName(QStringLiteral("Tabber"));
     const QColor tooltipBase = palette().color(QPalette::ToolTipBase);
-    mainPage_ = new MainPage(week_.weekEnd, pageControl_);
+    mainPage_ = new MainPage(week_, pageControl_);
     pageControl_->addTab(mainPage_, QStringLiteral("Main"));
     const SheetPage::Design sheetPages[] = {
         {.pageName = "TabSheet2",
@@ -93,9 +92,6 @@ void MainWindow::buildPages() {
             sheetPages_[category.index],
             QString::fromLatin1(category.caption.data(), qsizetype(category.caption.size())));
     }
-    for (SheetPage* page : sheetPages_)
-        connect(page, &SheetPage::choiceMarked, this,
-                [this](const QString& cell) { announce(this, cell + QStringLiteral(", marked")); });
     configurePage_ = new ConfigurePage(week_, pageControl_);
     pageControl_->addTab(configurePage_, QStringLiteral("Configure"));
     helpPage_ = new HelpPage(pageControl_);
@@ -119,15 +115,14 @@ void MainWindow::handle(Sender* sender, Signal signal, Handler handler) {
 }
 
 void MainWindow::connectHandlers() {
-    handle(mainPage_, &MainPage::calculateClicked, [this] { calculateWeek(); });
-    handle(mainPage_, &MainPage::deleteClicked, [this] { deleteMarks(); });
+    connect(mainPage_, &MainPage::weekCalculated, configurePage_, &ConfigurePage::showLastWeek);
     handle(statusStrip_, &StatusStrip::dayNameDoubleClicked, [this] { week_.weekEnd.offerBoth(); });
     connect(configurePage_, &ConfigurePage::failed, this,
             [](const QString& message) { showErrorBox(message.toStdString()); });
 
     handle(clockTimer_, &QTimer::timeout, [this] { showDateAndTime(); });
     handle(pageControl_, &QTabWidget::currentChanged, [this] { pageChanged(); });
-    connect(mainPage_, &MainPage::linkFailed, this,
+    connect(mainPage_, &MainPage::failed, this,
             [](const QString& message) { showErrorBox(message.toStdString()); });
     mainPage_->startCheckingLink();
 }
@@ -190,32 +185,6 @@ void MainWindow::recentreMainPage() {
     const int outerWidth = frameGeometry().width();
     mainPage_->centreItems(outerWidth);
     mainPage_->centreLink(outerWidth);
-}
-
-// --- The week's end and the weekly totals list -------------------------------------------------
-
-// The score is shown even when keeping it in the weekly totals fails.
-void MainWindow::calculateWeek() {
-    if (!vimtally::calculateWeek(week_))
-        return;
-    configurePage_->showLastWeek();
-    // What the screen shows in three places, said at once to a reader.
-    const std::int32_t score = week_.weekEnd.score();
-    const QString scored =
-        QStringLiteral("Week score %1").arg(QString::fromStdString(scoreText(score)));
-    announce(this, score > 0
-                       ? scored + QStringLiteral(", added to the weekly totals; running total %1")
-                                      .arg(QString::fromStdString(
-                                          scoreText(week_.weeklyTotals.runningTotal())))
-                       : scored + QStringLiteral(", not added to the weekly totals: only a "
-                                                 "week above zero joins them"));
-}
-
-void MainWindow::deleteMarks() {
-    if (!vimtally::deleteMarks(week_))
-        return;
-    announce(this, QStringLiteral("Marks deleted; week score %1")
-                       .arg(QString::fromStdString(scoreText(week_.weekEnd.score()))));
 }
 
 // --- Status bar and page captions --------------------------------------------------------------

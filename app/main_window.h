@@ -46,10 +46,6 @@ private:
     void showFirstTime();
     void recentreMainPage();
 
-    // The week's end and the weekly totals list.
-    void calculateWeek();
-    void deleteMarks();
-
     // Status bar and page captions.
     void showDateAndTime();
     void showDay(int dayNumber);

@@ -226,12 +226,14 @@ def configure_and_help(read):
 
 
 def week_end(read, pyatspi, app):
-    """The next close of the week: Calculate again, Delete, the marks gone from the sheet."""
+    """The next close of the week: Calculate again (the same week, counted once), Delete, the
+    marks gone from the sheet."""
     entered = read.say(["Tab"], r"Calculate push button", "Tab enters the Main page")
     read.page_named(entered, "Main", "Tab from the tabs")
     heard = read.say(["alt+c"], r"Delete push button", "Alt+C presses Calculate; the keyboard "
                      "moves on to Delete", settle=1.5)
-    read.check.expect(any("Week score 000040" in s and "running total 001314" in s
+    # The same week calculated again is counted once: its entry is replaced, the total stays.
+    read.check.expect(any("Week score 000040" in s and "running total 001274" in s
                           for s in heard), "Calculate is heard: %s" % heard)
     heard = read.say(["space"], r"Marks deleted; week score 000000",
                      "Space presses Delete, which says so", settle=1.5)
@@ -296,8 +298,10 @@ def inside_session(check, prog):
             check.expect(len(rows) > 100 and marks(rows) == [],
                          "Delete leaves no mark in %s (%d rows): %s"
                          % (name, len(rows), marks(rows)))
-        check.expect(files.get("tot.cfg", b"").startswith(b"1314"),
-                     "the second Calculate added its 40 too: %r" % files.get("tot.cfg"))
+        check.expect(files.get("tot.cfg", b"").startswith(b"1274"),
+                     "the second Calculate counted the week once: %r" % files.get("tot.cfg"))
+        check.expect(files.get("cfig.vtz") == b"000100\r\n000200\r\n000040\r\n",
+                     "the week's entry was replaced, not added again: %r" % files.get("cfig.vtz"))
     finally:
         h.remove_folder(folder)
 

@@ -1,6 +1,7 @@
 #include "ui/accessibility/accessible_factory.h"
 
 #include "ui/accessibility/adjustor_accessible.h"
+#include "ui/accessibility/announcement.h"
 #include "ui/accessibility/chart_accessible.h"
 #include "ui/accessibility/color_button_accessible.h"
 #include "ui/accessibility/help_text_accessible.h"
@@ -13,6 +14,7 @@
 #include "ui/accessibility/sheet_accessible.h"
 #include "ui/accessibility/sheet_editor_accessible.h"
 #include "ui/accessibility/status_bar_accessible.h"
+#include "ui/announcer.h"
 #include "ui/chart/weekly_totals_chart.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/hot_label.h"
@@ -70,6 +72,7 @@ QAccessibleInterface* accessibleInterfaceFor(const QString&, QObject* object) {
 
 void installAccessibleInterfaces() {
     QAccessible::installFactory(&accessibleInterfaceFor);
+    setAnnouncer(&announceAsNotification);
     followAdjustorFocus();
 }
 

@@ -51,7 +51,7 @@ AnnouncementAccessible* announcementOf(QWidget* window) {
 
 } // namespace
 
-void announce(QWidget* widget, const QString& message) {
+void announceAsNotification(QWidget* widget, const QString& message) {
     if (!widget || !QAccessible::isActive())
         return;
     AnnouncementAccessible* shown = announcementOf(widget->window());

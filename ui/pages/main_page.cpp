@@ -1,6 +1,9 @@
 #include "ui/pages/main_page.h"
 
 #include "record/score.h"
+#include "record/week.h"
+#include "record/week_rules.h"
+#include "ui/announcer.h"
 #include "ui/controls/bevel_frame.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/hot_label.h"
@@ -36,8 +39,8 @@ void centre(QWidget* control, int outerWidth) {
 
 } // namespace
 
-MainPage::MainPage(WeekEnd& weekEnd, QWidget* parent)
-    : QWidget(parent), weekEnd_(new WeekEndModel(weekEnd, this)) {
+MainPage::MainPage(Week& week, QWidget* parent)
+    : QWidget(parent), week_(week), weekEnd_(new WeekEndModel(week.weekEnd, this)) {
     setObjectName(QStringLiteral("TabSheet1"));
     background_ = pageBackground(this, "sh1", design::white);
 
@@ -65,7 +68,7 @@ MainPage::MainPage(WeekEnd& weekEnd, QWidget* parent)
     makerLink_->setHighlightFont(makerLink_->font());
     makerLink_->setHighlightColor(design::maroon);
     makerLink_->setToolTip(QStringLiteral("Author's WebSite"));
-    connect(makerLink_, &HotLabel::failed, this, &MainPage::linkFailed);
+    connect(makerLink_, &HotLabel::failed, this, &MainPage::failed);
 
     backBendPicture_ = new Picture(QStringLiteral(":/pictures/backbend.pixels"), this);
     backBendPicture_->setObjectName(QStringLiteral("Image1"));
@@ -80,8 +83,8 @@ MainPage::MainPage(WeekEnd& weekEnd, QWidget* parent)
     deleteButton_ = weekButton(this, "erase1", QStringLiteral("Delete"), {400, 352, 289, 33},
                                QStringLiteral("Delete Choices at\nEnd of Week"));
     QWidget::setTabOrder(calculateButton_, deleteButton_);
-    connect(calculateButton_, &ColorButton::clicked, this, &MainPage::calculateClicked);
-    connect(deleteButton_, &ColorButton::clicked, this, &MainPage::deleteClicked);
+    connect(calculateButton_, &ColorButton::clicked, this, &MainPage::calculateWeek);
+    connect(deleteButton_, &ColorButton::clicked, this, &MainPage::deleteMarks);
 
     // Beyond the design, in the frame's free band under Delete, where the eye goes after
     // Calculate: shown only when the week joined nothing.
@@ -98,10 +101,48 @@ MainPage::MainPage(WeekEnd& weekEnd, QWidget* parent)
     showWeekEnd();
 }
 
+// The score shows even when keeping it in the weekly totals fails; what the screen then shows in
+// three places is said at once to a reader.
+void MainPage::calculateWeek() {
+    try {
+        if (!vimtally::calculateWeek(week_))
+            return;
+    } catch (const std::exception& failure) {
+        emit failed(QString::fromStdString(failure.what()));
+        return;
+    }
+    emit weekCalculated();
+    const std::int32_t score = week_.weekEnd.score();
+    const QString scored =
+        QStringLiteral("Week score %1").arg(QString::fromStdString(scoreText(score)));
+    announce(this, score > 0
+                       ? scored + QStringLiteral(", added to the weekly totals; running total %1")
+                                      .arg(QString::fromStdString(
+                                          scoreText(week_.weeklyTotals.runningTotal())))
+                       : scored + QStringLiteral(", not added to the weekly totals: only a "
+                                                 "week above zero joins them"));
+}
+
+void MainPage::deleteMarks() {
+    if (!vimtally::deleteMarks(week_))
+        return;
+    announce(this, QStringLiteral("Marks deleted; week score %1")
+                       .arg(QString::fromStdString(scoreText(week_.weekEnd.score()))));
+}
+
 void MainPage::showWeekEnd() {
     scoreDisplay_->setText(QString::fromStdString(scoreText(weekEnd_->score())));
-    calculateButton_->setEnabled(weekEnd_->calculateOffered());
-    deleteButton_->setEnabled(weekEnd_->deleteOffered());
+    // A button that is offered is enabled before one that is not is disabled, so that a focused
+    // button going off hands the keyboard on to the other (Calculate's to Delete).
+    const std::pair<ColorButton*, bool> offered[] = {
+        {calculateButton_, weekEnd_->calculateOffered()},
+        {deleteButton_, weekEnd_->deleteOffered()}};
+    for (const auto& [button, on] : offered)
+        if (on)
+            button->setEnabled(true);
+    for (const auto& [button, on] : offered)
+        if (!on)
+            button->setEnabled(false);
     weekNotKeptNote_->setVisible(weekEnd_->counted() && weekEnd_->score() <= 0);
 }
 

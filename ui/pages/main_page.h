@@ -12,21 +12,21 @@ class HotLabel;
 class OutlinedLabel;
 class Picture;
 class RectShape;
-class WeekEnd;
 class WeekEndModel;
+struct Week;
 
 // The maker's web address, opened by the web link. A reserved example domain: the project has no
 // site of its own yet.
 inline constexpr const char* makerAddress = "https://vimtally.example.org";
 
 // The Main page: the title and the week's score in their frame, Calculate and Delete, two
-// pictures either side and the maker's web link. The score, the two buttons' states and the
-// note under them follow the week's end.
+// pictures either side and the maker's web link. Calculate and Delete act on the week; the score,
+// the two buttons' states and the note under them follow the week's end.
 class MainPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MainPage(WeekEnd& weekEnd, QWidget* parent = nullptr);
+    explicit MainPage(Week& week, QWidget* parent = nullptr);
 
     // The start-up colours; Delete takes the light colour the sheets' cells take then too.
     void applyStartupColours();
@@ -40,13 +40,17 @@ public:
     void startCheckingLink();
 
 signals:
-    void calculateClicked();
-    void deleteClicked();
-    void linkFailed(const QString& message);
+    // Calculate ran, whether or not the week joined the weekly totals.
+    void weekCalculated();
+    // Something the page did failed, with the message to show.
+    void failed(const QString& message);
 
 private:
+    void calculateWeek();
+    void deleteMarks();
     void showWeekEnd();
 
+    Week& week_;
     WeekEndModel* weekEnd_;
     RectShape* background_;
     OutlinedLabel* title_;

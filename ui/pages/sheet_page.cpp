@@ -1,5 +1,6 @@
 #include "ui/pages/sheet_page.h"
 
+#include "ui/announcer.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/rect_shape.h"
 #include "ui/pages/design.h"
@@ -85,7 +86,7 @@ void SheetPage::showReadOutAndPark() {
     readOut_->setText(QString::fromStdString(reached.readOut));
     readOut_->adjustSize();
     if (reached.marked)
-        emit choiceMarked(cellName(reached.cell));
+        announce(this, cellName(reached.cell) + QStringLiteral(", marked"));
 }
 
 QString SheetPage::cellName(CellPos cell) const {

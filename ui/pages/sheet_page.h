@@ -43,10 +43,6 @@ public:
     // px wide and the arm button as wide as the sheet.
     void applyStartupColours();
 
-signals:
-    // A press put the mark into a cell, named by its item and day ("Beans, TUE").
-    void choiceMarked(const QString& cellName);
-
 protected:
     void build() override;
 

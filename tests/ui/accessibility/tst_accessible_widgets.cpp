@@ -126,7 +126,7 @@ void TestAccessibleWidgets::nothingIsMadeWhileNoneListens() {
     adjustor.setRange(30, 40);
     bar.setPanelText(1, QStringLiteral("   12:00:00"));
     help.setCredits({QStringLiteral("line")});
-    announce(&label, QStringLiteral("Week score 000030"));
+    announceAsNotification(&label, QStringLiteral("Week score 000030"));
     QAccessible::removeFactory(&countingFactory);
     QCOMPARE(factoryCalls, 0);
     QVERIFY(label.window()->dynamicPropertyNames().isEmpty());
