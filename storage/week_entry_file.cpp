@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vimtally {
@@ -36,10 +37,16 @@ std::optional<WeekEntry> readWeekEntry() {
 }
 
 void writeWeekEntry(const std::optional<WeekEntry>& entry) {
-    if (!entry) {
-        if (::unlink(std::string(weekEntryFileName).c_str()) != 0 && errno != ENOENT)
+    const std::string name(weekEntryFileName);
+    // The file is the program's own: anything else by its name (a link, say, which the data
+    // files' writing would follow) is taken away rather than written through.
+    struct stat status {};
+    const bool plainFile = ::lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (!entry || !plainFile) {
+        if (::unlink(name.c_str()) != 0 && errno != ENOENT)
             throw Error(messages::cannotCreateFile(weekEntryFileName));
-        return;
+        if (!entry)
+            return;
     }
     replaceFileContents(weekEntryFileName,
                         joinListLines({std::to_string(entry->row), entry->text}));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -188,6 +189,21 @@ TEST_F(WeekFilesTest, TheWeeksEntryOutlivesAClose) {
         vimtally::deleteMarks(again);
     });
     EXPECT_FALSE(std::filesystem::exists(".vimtally-week"));
+}
+
+// The week's entry file is the program's own: a link planted by its name is replaced, never
+// written through.
+TEST_F(WeekFilesTest, TheWeeksEntryIsNeverWrittenThroughALink) {
+    writeFiles(stored);
+    writeFile("elsewhere.txt", "someone's notes\n");
+    ASSERT_EQ(::symlink("elsewhere.txt", ".vimtally-week"), 0);
+    files.load(sorted);
+    week.weekEnd.offerBoth();
+    vimtally::calculateWeek(week);
+    EXPECT_TRUE(files.save(sunday).allSaved);
+    EXPECT_EQ(readFile("elsewhere.txt"), "someone's notes\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(".vimtally-week"));
+    EXPECT_EQ(readFile(".vimtally-week"), "2\r\n000010\r\n");
 }
 
 TEST_F(WeekFilesTest, AFileChangedMeanwhileIsKeptBeforeItIsWritten) {
