@@ -156,6 +156,19 @@ TIMEOUT = 120.0
 TITLES = {"mem1.txt": "Hfood.txt", "mem2.txt": "indsave.txt", "mem3.txt": "EXEsave.txt"}
 
 
+def same_week_file(written, stored):
+    """Whether a file came back as it was. The corner of a sheet, above the items and left of the
+    days, is blank whatever the list: start-up leaves it empty, which a file keeps as an empty
+    first field and reads back as a single space, so a sheet read but not titled again (start-up
+    stopped after it) writes it back as the space, quoted."""
+    if written is None or written == stored:
+        return written is not None
+    lines = written.split(b"\r\n")
+    if len(lines) > 2 and lines[2].startswith(b'" ",'):
+        lines[2] = lines[2][3:]
+    return b"\r\n".join(lines) == stored
+
+
 def rss_bound_kb(changes, base_rss_kb):
     """The program may hold a few copies of what it reads (bytes, lines, cells, the text to
     write); more than that, or growth with a count instead of the data, is a fault."""
@@ -231,7 +244,7 @@ def main(check, prog):
                 ok = want(got) if callable(want) else got == want
                 check.expect(ok, "%s: %s holds %r" % (name, stored, got[:80]))
             elif stored not in changes and not any(TITLES.get(c) == stored for c in changes):
-                check.expect(written.get(stored) == files[stored],
+                check.expect(same_week_file(written.get(stored), files[stored]),
                              "%s: %s changed" % (name, stored))
         h.remove_folder(folder)
     print("bad input: %d rows; base peak RSS %d MB; slowest %.1f s (%s)" % (

@@ -8,8 +8,8 @@
 
 namespace vimtally {
 
-LineEditAccessible::LineEditAccessible(QLineEdit* edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText) {}
+LineEditAccessible::LineEditAccessible(QLineEdit* edit, QAccessible::Role role)
+    : QAccessibleWidget(edit, role) {}
 
 QLineEdit* LineEditAccessible::edit() const {
     return static_cast<QLineEdit*>(widget());

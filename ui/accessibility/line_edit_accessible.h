@@ -6,15 +6,17 @@ class QLineEdit;
 
 namespace vimtally {
 
-// A one-line box of Qt's own (the speed adjustor's number box) reads as Qt reads it: an editable
-// text with its caret and selection. A reader meets it as the focus, though its adjustor leaves it
-// out of the tree. Its words and sentences are read as our other texts are (textByBoundary):
-// Qt's own answer for them never returns at the end of the text.
+// A one-line box (the speed adjustor's number box; the sheets' in-place editor builds on it)
+// reads as Qt reads it: an editable text with its caret and selection. A reader meets the number
+// box as the focus, though its adjustor leaves it out of the tree. Its words and sentences are
+// read as our other texts are (textByBoundary): Qt's own answer for them never returns at the end
+// of the text.
 class LineEditAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
 public:
-    explicit LineEditAccessible(QLineEdit* edit);
+    explicit LineEditAccessible(QLineEdit* edit,
+                                QAccessible::Role role = QAccessible::EditableText);
 
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString& text) override;
@@ -45,8 +47,10 @@ public:
     void insertText(int offset, const QString& text) override;
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
-private:
+protected:
     QLineEdit* edit() const;
+
+private:
     // What the box shows: its text, or the marks that stand for a password.
     QString shown() const;
     int clamped(int offset) const;

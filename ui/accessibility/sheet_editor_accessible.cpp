@@ -1,14 +1,13 @@
 #include "ui/accessibility/sheet_editor_accessible.h"
 
 #include "ui/accessibility/sheet_accessible.h"
-#include "ui/accessibility/text_boundaries.h"
 #include "ui/sheet/in_place_editor.h"
 #include "ui/sheet/sheet_widget.h"
 
 namespace vimtally {
 
 SheetEditorAccessible::SheetEditorAccessible(InPlaceEditor* editor)
-    : QAccessibleWidget(editor, QAccessible::Cell) {}
+    : LineEditAccessible(editor, QAccessible::Cell) {}
 
 InPlaceEditor* SheetEditorAccessible::editor() const {
     return static_cast<InPlaceEditor*>(widget());
@@ -30,7 +29,7 @@ CellPos SheetEditorAccessible::cell() const {
 QAccessibleInterface* SheetEditorAccessible::parent() const {
     if (SheetWidget* sheet = sheetWidget())
         return QAccessible::queryAccessibleInterface(sheet);
-    return QAccessibleWidget::parent();
+    return LineEditAccessible::parent();
 }
 
 QAccessibleTableCellInterface* SheetEditorAccessible::sheetCell() const {
@@ -63,87 +62,13 @@ QAccessible::State SheetEditorAccessible::state() const {
     return state;
 }
 
+// Read, not edited through the reader: a cell changes by the marking protocol or by typing.
 void* SheetEditorAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface*>(this);
     if (type == QAccessible::TableCellInterface && sheetCell())
         return static_cast<QAccessibleTableCellInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-}
-
-void SheetEditorAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = 0;
-    if (selectionIndex != 0 || !editor()->hasSelectedText())
-        return;
-    *startOffset = editor()->selectionStart();
-    *endOffset = editor()->selectionEnd();
-}
-
-int SheetEditorAccessible::selectionCount() const {
-    return editor()->hasSelectedText() ? 1 : 0;
-}
-
-void SheetEditorAccessible::addSelection(int startOffset, int endOffset) {
-    setSelection(0, startOffset, endOffset);
-}
-
-void SheetEditorAccessible::removeSelection(int selectionIndex) {
-    if (selectionIndex == 0)
-        editor()->deselect();
-}
-
-void SheetEditorAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
-    if (selectionIndex == 0)
-        editor()->setSelection(startOffset, endOffset - startOffset);
-}
-
-int SheetEditorAccessible::cursorPosition() const {
-    return editor()->cursorPosition();
-}
-
-void SheetEditorAccessible::setCursorPosition(int position) {
-    editor()->setCursorPosition(position);
-}
-
-QString SheetEditorAccessible::text(int startOffset, int endOffset) const {
-    if (startOffset < 0 || endOffset < startOffset)
-        return {};
-    return editor()->text().mid(startOffset, endOffset - startOffset);
-}
-
-QString SheetEditorAccessible::textBeforeOffset(int offset,
-                                                QAccessible::TextBoundaryType boundaryType,
-                                                int* startOffset, int* endOffset) const {
-    return textByBoundary(TextSide::Before, offset, boundaryType, editor()->text(), startOffset,
-                          endOffset);
-}
-
-QString SheetEditorAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                            int* startOffset, int* endOffset) const {
-    return textByBoundary(TextSide::At, offset, boundaryType, editor()->text(), startOffset,
-                          endOffset);
-}
-
-QString SheetEditorAccessible::textAfterOffset(int offset,
-                                               QAccessible::TextBoundaryType boundaryType,
-                                               int* startOffset, int* endOffset) const {
-    return textByBoundary(TextSide::After, offset, boundaryType, editor()->text(), startOffset,
-                          endOffset);
-}
-
-int SheetEditorAccessible::characterCount() const {
-    return int(editor()->text().size());
-}
-
-int SheetEditorAccessible::offsetAtPoint(const QPoint& point) const {
-    return editor()->cursorPositionAt(editor()->mapFromGlobal(point));
-}
-
-// One run without attributes of its own covers the whole text.
-QString SheetEditorAccessible::attributes(int, int* startOffset, int* endOffset) const {
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return {};
+    if (type == QAccessible::EditableTextInterface)
+        return nullptr;
+    return LineEditAccessible::interface_cast(type);
 }
 
 bool SheetEditorAccessible::isSelected() const {

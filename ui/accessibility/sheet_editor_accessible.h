@@ -1,8 +1,7 @@
 #pragma once
 
 #include "record/sheet.h"
-
-#include <QAccessibleWidget>
+#include "ui/accessibility/line_edit_accessible.h"
 
 namespace vimtally {
 
@@ -14,9 +13,7 @@ class SheetWidget;
 // A reader that follows the keyboard into the editor so speaks the cell with its day and item.
 // Its parent is always the sheet, so a reader that keeps parents (libatspi does) never holds a
 // stale one as the editor moves from cell to cell; the index is asked for each time.
-class SheetEditorAccessible : public QAccessibleWidget,
-                              public QAccessibleTextInterface,
-                              public QAccessibleTableCellInterface {
+class SheetEditorAccessible : public LineEditAccessible, public QAccessibleTableCellInterface {
 public:
     explicit SheetEditorAccessible(InPlaceEditor* editor);
 
@@ -29,27 +26,7 @@ public:
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
-
-    // The text as the editor holds it, its caret and selection.
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
-    int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
-    void removeSelection(int selectionIndex) override;
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
-    int cursorPosition() const override;
-    void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                             int* startOffset, int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                            int* startOffset, int* endOffset) const override;
-    int characterCount() const override;
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint& point) const override;
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+    using LineEditAccessible::text; // the text between two offsets, as the box holds it
 
     // As the cell's.
     bool isSelected() const override;
