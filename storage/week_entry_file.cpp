@@ -16,7 +16,7 @@ namespace vimtally {
 namespace {
 
 // An entry is a score text; a long one comes only from an edited file.
-constexpr std::size_t maxWeekEntryBytes = 64 * 1024;
+constexpr std::size_t maxWeekEntryBytes = std::size_t{64} * 1024;
 
 } // namespace
 

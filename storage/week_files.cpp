@@ -19,26 +19,26 @@ using ReadInto = FileOrigin (*)(Week& week, std::string_view name);
 using WriteFrom = void (*)(const Week& week, std::string_view name,
                            const std::optional<FileOrigin>& readFrom);
 
-template <const Category& category> FileOrigin readSheet(Week& week, std::string_view name) {
-    return loadGrid(week.sheet(category), name);
+template <std::size_t category> FileOrigin readSheet(Week& week, std::string_view name) {
+    return loadGrid(week.sheets[category], name);
 }
 
-template <const Category& category>
+template <std::size_t category>
 void writeSheet(const Week& week, std::string_view name,
                 const std::optional<FileOrigin>& readFrom) {
-    saveGrid(week.sheet(category), name, readFrom);
+    saveGrid(week.sheets[category], name, readFrom);
 }
 
-template <const Category& category> FileOrigin readItems(Week& week, std::string_view name) {
+template <std::size_t category> FileOrigin readItems(Week& week, std::string_view name) {
     DataFileLines file = readDataLines(name);
-    week.items(category).setLines(std::move(file.text));
+    week.itemLists[category].setLines(std::move(file.text));
     return std::move(file.origin);
 }
 
-template <const Category& category>
+template <std::size_t category>
 void writeItems(const Week& week, std::string_view name,
                 const std::optional<FileOrigin>& readFrom) {
-    const ItemList& list = week.items(category);
+    const ItemList& list = week.itemLists[category];
     if (const TextLines* loaded = list.linesAsLoaded())
         writeEditorFile(name, *loaded, readFrom); // a long list is not copied to be written
     else
@@ -85,13 +85,13 @@ struct FileFormat {
 };
 
 constexpr std::array<FileFormat, dataFiles.size()> formats{{
-    {DataFile::IndulgeSheet, readSheet<indulgences>, writeSheet<indulgences>},
-    {DataFile::HealthSheet, readSheet<healthyFood>, writeSheet<healthyFood>},
-    {DataFile::ExerciseSheet, readSheet<exercises>, writeSheet<exercises>},
-    {DataFile::ExerciseItems, readItems<exercises>, writeItems<exercises>},
+    {DataFile::IndulgeSheet, readSheet<indulgences.index>, writeSheet<indulgences.index>},
+    {DataFile::HealthSheet, readSheet<healthyFood.index>, writeSheet<healthyFood.index>},
+    {DataFile::ExerciseSheet, readSheet<exercises.index>, writeSheet<exercises.index>},
+    {DataFile::ExerciseItems, readItems<exercises.index>, writeItems<exercises.index>},
     {DataFile::RunningTotal, readRunningTotal, writeRunningTotal},
-    {DataFile::HealthItems, readItems<healthyFood>, writeItems<healthyFood>},
-    {DataFile::IndulgeItems, readItems<indulgences>, writeItems<indulgences>},
+    {DataFile::HealthItems, readItems<healthyFood.index>, writeItems<healthyFood.index>},
+    {DataFile::IndulgeItems, readItems<indulgences.index>, writeItems<indulgences.index>},
     {DataFile::WeeklyTotals, readWeeklyTotals, writeWeeklyTotals},
 }};
 

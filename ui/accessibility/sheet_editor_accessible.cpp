@@ -46,7 +46,7 @@ QString SheetEditorAccessible::text(QAccessible::Text t) const {
         if (QAccessibleInterface* standsOn = table ? table->cell(cell()) : nullptr)
             return standsOn->text(t);
     }
-    return QAccessibleWidget::text(t);
+    return LineEditAccessible::text(t);
 }
 
 // The editor takes the keyboard only after it shows the new cell's text, and a reader hears of
@@ -54,7 +54,7 @@ QString SheetEditorAccessible::text(QAccessible::Text t) const {
 // focus already (Orca does, silently) and never speak the cell it stands on. So the focus is
 // left to the announcement of it, which readers keep as the editor's state from then on.
 QAccessible::State SheetEditorAccessible::state() const {
-    QAccessible::State state = QAccessibleWidget::state();
+    QAccessible::State state = LineEditAccessible::state();
     state.focused = false;
     state.editable = !editor()->isReadOnly();
     state.selectable = true;
