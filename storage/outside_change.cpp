@@ -1,5 +1,6 @@
 #include "storage/outside_change.h"
 
+#include "record/error.h"
 #include "record/messages.h"
 #include "storage/backup_folder.h"
 #include "storage/file_descriptor.h"
@@ -50,6 +51,9 @@ FileChange changeSince(const FileOrigin& readFrom, std::string_view name) {
         return FileChange::Replaced;
     if (static_cast<std::uint64_t>(st.st_size) == readFrom.size) {
         const RegularFileBytes now = readRegularFile(target, readFrom.size);
+        // A file that cannot be read (no descriptor left, say) tells nothing of a change.
+        if (now.failure == ReadFailure::CannotOpen && S_ISREG(st.st_mode))
+            throw Error(messages::cannotOpenFile(name));
         if (now.failure == ReadFailure::None && now.bytes.size() == readFrom.size &&
             contentFingerprint(now.bytes) == readFrom.fingerprint)
             return FileChange::Unchanged;

@@ -6,8 +6,10 @@
 #include "temp_dir.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/resource.h>
 
 namespace {
 
@@ -199,6 +201,34 @@ TEST_F(WeekFilesTest, AFileChangedMeanwhileIsKeptBeforeItIsWritten) {
     EXPECT_EQ(readFile(outcome.outsideChanges[0].keptAs), "Chocolate\n");
     EXPECT_EQ(readFile("mem2.txt"), "Cake\r\n");
     EXPECT_TRUE(outcome.allSaved);
+}
+
+// With no descriptor left (idle connections took them all) no file can be read to compare, nor
+// written: each is told as not saved, none as changed by another program, and all stay as they
+// were.
+TEST_F(WeekFilesTest, AFileThatCannotBeReadAtTheCloseIsNoOutsideChange) {
+    writeFiles(stored);
+    files.load(sorted);
+    const Files before = filesIn();
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    const vimtally::SaveOutcome outcome = files.save(sunday);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    EXPECT_EQ(outcome.outsideChanges.size(), 0u);
+    EXPECT_FALSE(outcome.allSaved);
+    EXPECT_EQ(outcome.failures,
+              (Lines{"Cannot open file cfig.vtz", "Cannot open file mem1.txt",
+                     "Cannot open file mem2.txt", "Cannot open file mem3.txt",
+                     "Cannot open file tot.cfg", "Cannot open file Hfood.txt",
+                     "Cannot open file indsave.txt", "Cannot open file EXEsave.txt"}));
+    EXPECT_EQ(filesIn(), before);
 }
 
 } // namespace
