@@ -184,8 +184,9 @@ TEST_F(Journals, APlantedJournalWritesNoOtherFile) {
         std::filesystem::remove("victim.txt");
         ASSERT_EQ(::symlink(victim.c_str(), c.linked ? "mem1.txt" : "victim.txt"), 0);
         writeFile(journal, vimtally::journalBytes(c.entry, victimStat, oldText, newText));
-        if (c.othersJournal)
+        if (c.othersJournal) {
             ASSERT_EQ(::chown(journal.c_str(), nobodyUid(), static_cast<gid_t>(-1)), 0);
+        }
         EXPECT_EQ(errorOf([] { vimtally::completeInterruptedWrites(); }), c.error);
         EXPECT_EQ(readFile(victim), oldText);
         EXPECT_EQ(std::filesystem::exists(journal), c.journalStays);
