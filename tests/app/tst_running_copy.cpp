@@ -5,7 +5,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <cstring>
 #include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace vimtally;
 
@@ -29,6 +35,7 @@ private slots:
     void requestsWaitForTheWindow();
     void noCopyNoAnswer();
     void launchTokenTakesPlainTextOnly();
+    void idleConnectionsTakeFewDescriptorsAndGo();
 
 private:
     static std::future<bool> askFromAnotherThread(const QByteArray& token) {
@@ -92,6 +99,51 @@ void RunningCopyTest::launchTokenTakesPlainTextOnly() {
     QCOMPARE(launchToken(), QByteArray("x11-id_TIME1234"));
     qputenv("DESKTOP_STARTUP_ID", QByteArray(2000, 'x'));
     QCOMPARE(launchToken(), QByteArray());
+}
+
+static int openDescriptors() {
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+// A buggy client of the same user opens many connections and sends nothing. Each gets into the
+// queue (as many second starts at once do), only a few are held open at a time, and a second
+// start behind them all is answered while they are still open.
+void RunningCopyTest::idleConnectionsTakeFewDescriptorsAndGo() {
+    RaiseOnRequest raiser;
+    QWidget window;
+    raiser.setWindow(&window);
+    struct stat folder {};
+    QCOMPARE(::stat(".", &folder), 0);
+    const QByteArray path =
+        runtime_.path().toLocal8Bit() + QStringLiteral("/vimtally-%1-%2-%3.socket")
+                                            .arg(::geteuid())
+                                            .arg(quint64(folder.st_dev), 0, 16)
+                                            .arg(quint64(folder.st_ino), 0, 16)
+                                            .toLocal8Bit();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    QVERIFY(size_t(path.size()) < sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+
+    constexpr int silent = 200;
+    const int before = openDescriptors();
+    std::vector<FileDescriptor> clients;
+    for (int i = 0; i < silent; ++i) {
+        FileDescriptor client(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        QVERIFY(client.valid());
+        QVERIFY2(::connect(client.get(), reinterpret_cast<const sockaddr*>(&address),
+                           sizeof address) == 0,
+                 qPrintable(QStringLiteral("connection %1: %2").arg(i).arg(strerror(errno))));
+        clients.push_back(std::move(client));
+    }
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    // The clients' own, and a few of the running copy's.
+    QCOMPARE_LE(openDescriptors() - before, silent + 20);
+
+    std::future<bool> answer = askFromAnotherThread({});
+    QVERIFY(waitFor(answer));
+    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(RunningCopyTest)
