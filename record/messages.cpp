@@ -37,6 +37,11 @@ std::string changedAfterCutShortSave(std::string_view fileName, std::string_view
            std::string(keptIn);
 }
 
+std::string linkNotFollowed(std::string_view fileName) {
+    return std::string(fileName) +
+           " is a link another user may have put in this folder; Vimtally does not follow it";
+}
+
 std::string rootInOthersFolder(std::string_view owner) {
     return "Vimtally will not run as root in a folder that belongs to another user (" +
            std::string(owner) + "); start it as that user";

@@ -62,6 +62,8 @@ DataFileBytes readDataFile(std::string_view name) {
     const auto actual = findFileName(name);
     if (!actual)
         throw Error(messages::cannotOpenFile(name));
+    if (!mayFollow(*actual))
+        throw Error(messages::linkNotFollowed(*actual));
     RegularFileBytes file = readRegularFile(*actual, maxDataFileBytes);
     switch (file.failure) {
     case ReadFailure::None:
@@ -113,6 +115,8 @@ WriteTarget targetFor(std::string_view name, const std::optional<FileOrigin>& re
         return target;
     }
     if (S_ISLNK(target.st.st_mode)) {
+        if (!mayFollow(target.path))
+            throw Error(messages::linkNotFollowed(target.path));
         std::unique_ptr<char, void (*)(void*)> real(::realpath(target.path.c_str(), nullptr),
                                                     &std::free);
         if (!real || ::stat(real.get(), &target.st) != 0)

@@ -71,6 +71,10 @@ std::optional<OutsideChange> checkOutsideChange(const FileOrigin& readFrom, std:
     OutsideChange result{nameToReplace(name, readFrom), change, {}, {}};
     if (change == FileChange::Gone)
         return result;
+    if (!mayFollow(result.fileName)) {
+        result.problem = messages::linkNotFollowed(result.fileName);
+        return result;
+    }
     struct stat st;
     if (::stat(result.fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         result.problem = result.fileName + " is not a regular file";

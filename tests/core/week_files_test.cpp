@@ -1,4 +1,5 @@
 #include "error_of.h"
+#include "privileges.h"
 #include "record/sheet_rules.h"
 #include "record/week.h"
 #include "record/week_rules.h"
@@ -229,6 +230,69 @@ TEST_F(WeekFilesTest, AFileThatCannotBeReadAtTheCloseIsNoOutsideChange) {
                      "Cannot open file tot.cfg", "Cannot open file Hfood.txt",
                      "Cannot open file indsave.txt", "Cannot open file EXEsave.txt"}));
     EXPECT_EQ(filesIn(), before);
+}
+
+// In a week shared with another user, a data file that is a link of that user's could point at
+// any file of the user's (~/notes.txt): the start refuses it rather than take its lines for row
+// titles, and the close writes nothing through it. A link of the user's own, or any link in a
+// folder nobody else may write, is followed as before.
+TEST_F(WeekFilesTest, ALinkAnotherUserCouldHaveMadeIsNotFollowed) {
+    REQUIRE_CAPABILITY(canBecomeNobody(), "root, to give a link to another user");
+    ASSERT_EQ(::mkdir("week", 0700), 0);
+    ASSERT_EQ(::chdir("week"), 0);
+    const std::string notes = std::filesystem::absolute("../notes.txt").string();
+    const std::string refused =
+        "mem3.txt is a link another user may have put in this folder; Vimtally does not follow it";
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        bool othersLink;
+        bool linkedAtStart; // else put in place while the program runs
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another's link in a shared folder", 0777, true, true, false},
+        {"another's link put in place meanwhile", 0777, true, false, false},
+        {"another's link in a folder only the user may write", 0755, true, true, true},
+        {"the user's own link in a shared folder", 0777, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(".", 0700), 0);
+        std::filesystem::remove("mem3.txt");
+        writeFiles(stored);
+        writeFile(notes, "zeta\nalpha\n");
+        const auto link = [&] {
+            std::filesystem::remove("mem3.txt");
+            ASSERT_EQ(::symlink(notes.c_str(), "mem3.txt"), 0);
+            if (c.othersLink) {
+                ASSERT_EQ(::lchown("mem3.txt", nobodyUid(), static_cast<gid_t>(-1)), 0);
+            }
+        };
+        if (c.linkedAtStart)
+            link();
+        ASSERT_EQ(::chmod(".", c.folderMode), 0);
+        Week linkedWeek;
+        WeekFiles linkedFiles{linkedWeek};
+        const std::string loadError = errorOf([&] { linkedFiles.load(sorted); });
+        if (!c.linkedAtStart)
+            link();
+        const vimtally::SaveOutcome outcome = linkedFiles.save(sunday);
+        if (c.followed) {
+            EXPECT_EQ(loadError, "");
+            EXPECT_EQ(readFile(notes), "alpha\r\nzeta\r\n");
+            continue;
+        }
+        EXPECT_EQ(loadError, c.linkedAtStart ? refused : "");
+        EXPECT_EQ(readFile(notes), "zeta\nalpha\n");
+        // Refused at the start, the file is never to be written; put in place meanwhile, it is
+        // told and not written.
+        EXPECT_EQ(outcome.allSaved, c.linkedAtStart);
+        ASSERT_EQ(outcome.outsideChanges.size(), c.linkedAtStart ? 0u : 1u);
+        if (!c.linkedAtStart) {
+            EXPECT_EQ(outcome.outsideChanges[0].problem, refused);
+        }
+    }
 }
 
 } // namespace
