@@ -2,6 +2,7 @@
 #include "storage/backup_folder.h"
 #include "storage/file_io.h"
 #include "storage/file_names.h"
+#include "storage/outside_change.h"
 #include "temp_dir.h"
 
 #include <algorithm>
@@ -188,6 +189,38 @@ TEST_F(Backups, AFileWrittenInPlaceLeavesItsBackupAsItWas) {
     EXPECT_EQ(readFile("mem1.txt"), "new");
     EXPECT_EQ(readFile("vimtally-backups/2024-05-06/mem1.txt"), "old");
     EXPECT_NE(inodeOf("vimtally-backups/2024-05-06/mem1.txt"), inodeOf("mem1.txt"));
+}
+
+} // namespace
+
+namespace {
+
+// Copies are the user's alone (0600) whatever the data files' mode, also where the folder's owner
+// made the week readable by others: a file with another name is copied (so that the backup keeps
+// its old content), at the day's backup and when another program's version is kept at the close.
+TEST_F(Backups, CopiesAreTheUsersAloneInALoosenedWeek) {
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    ASSERT_EQ(::mkdir("elsewhere", 0755), 0);
+    for (const char* name : {"Hfood.txt", "mem1.txt", "mem3.txt"}) {
+        writeFile(name, std::string("old ") + name);
+        ASSERT_EQ(::chmod(name, 0644), 0);
+    }
+    ASSERT_EQ(::link("mem1.txt", "elsewhere/another-name"), 0);
+    ASSERT_EQ(::link("mem3.txt", "elsewhere/a-third-name"), 0);
+
+    const vimtally::BackupOutcome backup = vimtally::backUpDataFiles(monday + 9h);
+    ASSERT_EQ(backup.problems, std::vector<std::string>{});
+    const vimtally::FileOrigin origin{"mem3.txt", 0, 0, 0, 0};
+    const std::optional<vimtally::OutsideChange> kept =
+        vimtally::checkOutsideChange(origin, "mem3.txt", monday + 9h);
+    ASSERT_TRUE(kept && !kept->keptAs.empty());
+
+    for (const std::string& copy : {backup.folder + "/mem1.txt", kept->keptAs}) {
+        SCOPED_TRACE(copy);
+        EXPECT_NE(inodeOf(copy), inodeOf(copy == kept->keptAs ? "mem3.txt" : "mem1.txt"));
+        EXPECT_EQ(modeOf(copy), 0600u);
+    }
+    EXPECT_EQ(modeOf(backup.folder + "/Hfood.txt"), 0644u) << "a link is the file itself";
 }
 
 } // namespace
