@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/resource.h>
@@ -202,6 +203,31 @@ TEST_F(WeekFilesTest, AFileChangedMeanwhileIsKeptBeforeItIsWritten) {
     EXPECT_EQ(readFile(outcome.outsideChanges[0].keptAs), "Chocolate\n");
     EXPECT_EQ(readFile("mem2.txt"), "Cake\r\n");
     EXPECT_TRUE(outcome.allSaved);
+}
+
+// Another program's version that cannot be kept (the backups folder's place taken by a file, a
+// day folder that is not the program's) is left as it is: the close tells so and does not write.
+TEST_F(WeekFilesTest, AnOutsideVersionThatCannotBeKeptIsNotWrittenOver) {
+    const std::function<void()> blockers[] = {
+        [] { writeFile("vimtally-backups", "a file in the folder's place"); },
+        [] { std::filesystem::create_directories("vimtally-backups/2026-12-20"); },
+    };
+    for (const auto& block : blockers) {
+        std::filesystem::remove_all("vimtally-backups");
+        writeFiles(stored);
+        Week changedWeek;
+        WeekFiles changedFiles{changedWeek};
+        changedFiles.load(sorted);
+        writeFile("mem2.txt", "Chocolate\n");
+        block();
+        const vimtally::SaveOutcome outcome = changedFiles.save(sunday);
+        ASSERT_EQ(outcome.outsideChanges.size(), 1u);
+        EXPECT_EQ(outcome.outsideChanges[0].keptAs, "");
+        EXPECT_NE(outcome.outsideChanges[0].problem, "");
+        EXPECT_EQ(readFile("mem2.txt"), "Chocolate\n");
+        EXPECT_FALSE(outcome.allSaved);
+        EXPECT_EQ(readFile("mem1.txt"), "Apples\r\nPears\r\n") << "the other files are saved";
+    }
 }
 
 // With no descriptor left (idle connections took them all) no file can be read to compare, nor
