@@ -136,6 +136,28 @@ TEST_F(Backups, AClockThatWasWrongForAWhileCostsNoBackupOfADayTheProgramRan) {
     EXPECT_EQ(dayFolders(), expected);
 }
 
+// More folders than are kept before the clock goes wrong, set back a year this time: the order
+// goes on counting past the number kept, so that the days of the wrong clock, made after every
+// folder of the first run, outlast them all, though their dates are the oldest.
+TEST_F(Backups, TheOrderGoesOnPastTheFoldersKept) {
+    writeFile("tot.cfg", "0");
+    const local_days first = local_days{2026y / June / 1};
+    const local_days behind = local_days{2025y / June / 1};
+    for (int day = 0; day < 35; ++day)
+        vimtally::backUpDataFiles(first + days(day) + 12h);
+    for (int day = 0; day < 3; ++day)
+        vimtally::backUpDataFiles(behind + days(day) + 12h);
+    for (int day = 35; day < 62; ++day)
+        vimtally::backUpDataFiles(first + days(day) + 12h);
+
+    Names expected;
+    for (int day = 35; day < 62; ++day)
+        expected.insert(vimtally::dateText(first + days(day)));
+    for (int day = 0; day < 3; ++day)
+        expected.insert(vimtally::dateText(behind + days(day)));
+    EXPECT_EQ(dayFolders(), expected);
+}
+
 TEST_F(Backups, ABackupThatCannotBeMadeIsOnlyReported) {
     writeFile("mem1.txt", "old");
     writeFile("vimtally-backups", "a file in the way");
