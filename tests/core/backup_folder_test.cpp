@@ -201,6 +201,32 @@ TEST_F(Backups, TheSaveTakesBackTheRoomItsBackupHolds) {
     ASSERT_EQ(::chdir(".."), 0);
 }
 
+// With several day folders holding old versions, a full disk takes the oldest day's first, and
+// only as much as the save needs; the close names the folder it took them from.
+TEST_F(Backups, AFullDiskGivesUpTheOldestBackupsFirst) {
+    REQUIRE_CAPABILITY(::geteuid() == 0, "root, to mount a tmpfs");
+    ASSERT_TRUE(std::filesystem::create_directory("disk"));
+    const ScopedTmpfs disk("disk", "size=512k");
+    REQUIRE_CAPABILITY(disk.mounted(), "a tmpfs mount");
+    ASSERT_EQ(::chdir("disk"), 0);
+    const auto version = [](char c) { return std::string(120 * 1024, c); };
+    writeFile("mem1.txt", version('1'));
+    std::vector<std::string> folders;
+    for (int day = 0; day < 3; ++day) {
+        folders.push_back(vimtally::backUpDataFiles(monday + days(day) + 9h).folder);
+        vimtally::replaceFileContents("mem1.txt", version(static_cast<char>('2' + day)));
+    }
+    ASSERT_EQ(vimtally::takeBackupsGivenUp(), std::vector<std::string>{});
+
+    vimtally::replaceFileContents("mem1.txt", version('5'));
+    EXPECT_EQ(readFile("mem1.txt"), version('5'));
+    EXPECT_EQ(vimtally::takeBackupsGivenUp(), std::vector<std::string>{folders[0]});
+    EXPECT_FALSE(std::filesystem::exists(folders[0] + "/mem1.txt"));
+    EXPECT_EQ(readFile(folders[1] + "/mem1.txt"), version('2'));
+    EXPECT_EQ(readFile(folders[2] + "/mem1.txt"), version('3'));
+    ASSERT_EQ(::chdir(".."), 0);
+}
+
 // Written in place (a folder without write bits), the file would change its backup link with it.
 TEST_F(Backups, AFileWrittenInPlaceLeavesItsBackupAsItWas) {
     writeFile("mem1.txt", "old");
