@@ -36,6 +36,7 @@ private slots:
     void noCopyNoAnswer();
     void launchTokenTakesPlainTextOnly();
     void idleConnectionsTakeFewDescriptorsAndGo();
+    void theSocketIsTheUsersAloneWhateverTheUmask();
 
 private:
     static std::future<bool> askFromAnotherThread(const QByteArray& token) {
@@ -144,6 +145,20 @@ void RunningCopyTest::idleConnectionsTakeFewDescriptorsAndGo() {
     std::future<bool> answer = askFromAnotherThread({});
     QVERIFY(waitFor(answer));
     QVERIFY(window.isVisible());
+}
+
+// Only the same user may connect, also under a umask that would let anyone write the socket.
+void RunningCopyTest::theSocketIsTheUsersAloneWhateverTheUmask() {
+    const mode_t umask = ::umask(0);
+    const RaiseOnRequest raiser;
+    ::umask(umask);
+    const QStringList sockets =
+        QDir(runtime_.path()).entryList({QStringLiteral("vimtally-*.socket")}, QDir::System);
+    QCOMPARE(sockets.size(), 1);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(runtime_.filePath(sockets.front())).constData(), &st), 0);
+    QVERIFY(S_ISSOCK(st.st_mode));
+    QCOMPARE(st.st_mode & 077, 0u);
 }
 
 QTEST_MAIN(RunningCopyTest)
