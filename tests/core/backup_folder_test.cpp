@@ -1,5 +1,6 @@
 #include "privileges.h"
 #include "storage/backup_folder.h"
+#include "storage/backup_warning.h"
 #include "storage/file_io.h"
 #include "storage/file_names.h"
 #include "storage/outside_change.h"
@@ -269,6 +270,30 @@ TEST_F(Backups, CopiesAreTheUsersAloneInALoosenedWeek) {
         EXPECT_EQ(modeOf(copy), 0600u);
     }
     EXPECT_EQ(modeOf(backup.folder + "/Hfood.txt"), 0644u) << "a link is the file itself";
+}
+
+} // namespace
+
+namespace {
+
+// The day's missing backup is told once a day in each data folder: a second folder's user hears
+// of its own, and the next day brings the reminder back.
+TEST_F(Backups, AMissingBackupIsToldOnceADayInEachFolder) {
+    ASSERT_EQ(::mkdir("other", 0700), 0);
+    const auto toldIn = [](const char* folder, local_days day) {
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        const bool told = vimtally::firstBackupWarningToday(day);
+        std::filesystem::current_path(previous);
+        return told;
+    };
+    EXPECT_TRUE(toldIn(".", monday));
+    EXPECT_FALSE(toldIn(".", monday));
+    EXPECT_TRUE(toldIn("other", monday));
+    EXPECT_FALSE(toldIn("other", monday));
+    EXPECT_FALSE(toldIn(".", monday));
+    EXPECT_TRUE(toldIn(".", monday + days(1)));
+    EXPECT_FALSE(toldIn(".", monday + days(1)));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "record/sheet_rules.h"
 #include "record/week.h"
 #include "record/week_rules.h"
+#include "storage/in_place_journal.h"
 #include "storage/week_files.h"
 #include "temp_dir.h"
 
@@ -228,6 +229,25 @@ TEST_F(WeekFilesTest, AnOutsideVersionThatCannotBeKeptIsNotWrittenOver) {
         EXPECT_FALSE(outcome.allSaved);
         EXPECT_EQ(readFile("mem1.txt"), "Apples\r\nPears\r\n") << "the other files are saved";
     }
+}
+
+// A save in place that a kill cut short is completed before the week is read, so that the
+// start reads the whole new text rather than the half-written file.
+TEST_F(WeekFilesTest, TheStartCompletesASaveCutShortBeforeReading) {
+    writeFiles(stored);
+    struct stat st {};
+    ASSERT_EQ(::stat("mem1.txt", &st), 0);
+    {
+        // What a kill leaves after the journal is kept and the write has begun.
+        const vimtally::InPlaceJournal journal("mem1.txt", st, stored.at("mem1.txt"),
+                                               "Bananas\r\nPears\r\n", "mem1.txt");
+        ASSERT_TRUE(journal.recorded());
+    }
+    writeFile("mem1.txt", "Bananas\r\n" + stored.at("mem1.txt").substr(9));
+    files.load(sorted);
+    EXPECT_EQ(week.healthItems.textLines(), (vimtally::TextLines{{"Bananas", "Pears"}, true}));
+    EXPECT_EQ(readFile("mem1.txt"), "Bananas\r\nPears\r\n");
+    EXPECT_EQ(files.startNotices(), Lines{});
 }
 
 // With no descriptor left (idle connections took them all) no file can be read to compare, nor
