@@ -12,7 +12,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -248,6 +250,31 @@ TEST_F(WeekFilesTest, TheStartCompletesASaveCutShortBeforeReading) {
     EXPECT_EQ(week.healthItems.textLines(), (vimtally::TextLines{{"Bananas", "Pears"}, true}));
     EXPECT_EQ(readFile("mem1.txt"), "Bananas\r\nPears\r\n");
     EXPECT_EQ(files.startNotices(), Lines{});
+}
+
+// The close puts the files in place in its fixed order, the lists before the sheets, so that a
+// close cut short never leaves sheets newer than the lists that title them.
+TEST_F(WeekFilesTest, TheCloseWritesTheFilesInItsOrder) {
+    writeFiles(stored);
+    files.load(sorted);
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, ".", IN_MOVED_TO), 0);
+    EXPECT_TRUE(files.save(sunday).allSaved);
+
+    Lines written;
+    alignas(inotify_event) char events[64 * 1024];
+    const ssize_t size = ::read(watch, events, sizeof events);
+    ::close(watch);
+    for (ssize_t at = 0; at < size;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (stored.contains(name))
+            written.push_back(name);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    EXPECT_EQ(written, (Lines{"cfig.vtz", "mem1.txt", "mem2.txt", "mem3.txt", "tot.cfg",
+                              "hfood.txt", "indsave.txt", "EXEsave.txt"}));
 }
 
 // With no descriptor left (idle connections took them all) no file can be read to compare, nor
