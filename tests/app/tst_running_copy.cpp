@@ -7,9 +7,11 @@
 #include <QWidget>
 #include <cstring>
 #include <future>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +39,7 @@ private slots:
     void launchTokenTakesPlainTextOnly();
     void idleConnectionsTakeFewDescriptorsAndGo();
     void theSocketIsTheUsersAloneWhateverTheUmask();
+    void anotherUserIsNotAnswered();
 
 private:
     static std::future<bool> askFromAnotherThread(const QByteArray& token) {
@@ -159,6 +162,48 @@ void RunningCopyTest::theSocketIsTheUsersAloneWhateverTheUmask() {
     QCOMPARE(::stat(QFile::encodeName(runtime_.filePath(sockets.front())).constData(), &st), 0);
     QVERIFY(S_ISSOCK(st.st_mode));
     QCOMPARE(st.st_mode & 077, 0u);
+}
+
+// Should another user reach the socket (a folder or socket made reachable by mistake), the
+// running copy still answers only its own user: the connection is closed unanswered.
+void RunningCopyTest::anotherUserIsNotAnswered() {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr)
+        QSKIP("root, to connect as another user");
+    RaiseOnRequest raiser;
+    QWidget window;
+    raiser.setWindow(&window);
+    const QStringList sockets =
+        QDir(runtime_.path()).entryList({QStringLiteral("vimtally-*.socket")}, QDir::System);
+    QCOMPARE(sockets.size(), 1);
+    const QByteArray path = QFile::encodeName(runtime_.filePath(sockets.front()));
+    QCOMPARE(::chmod(QFile::encodeName(runtime_.path()).constData(), 0711), 0);
+    QCOMPARE(::chmod(path.constData(), 0777), 0);
+
+    const uid_t uid = nobody->pw_uid;
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // 0: not answered; 1: answered; 2: could not ask.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0 || fd < 0 ||
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::send(fd, "raise \n", 7, MSG_NOSIGNAL) != 7)
+            ::_exit(2);
+        char reply[16];
+        ::_exit(::read(fd, reply, sizeof reply) > 0 ? 1 : 0);
+    }
+    int status = 0;
+    QDeadlineTimer deadline(10000);
+    while (::waitpid(child, &status, WNOHANG) == 0 && !deadline.hasExpired())
+        QTest::qWait(10);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QVERIFY(!window.isVisible());
 }
 
 QTEST_MAIN(RunningCopyTest)
