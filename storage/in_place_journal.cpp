@@ -66,9 +66,9 @@ std::size_t sharedPrefix(std::string_view a, std::string_view b) {
     return static_cast<std::size_t>(ia - a.begin());
 }
 
-// "Vimtally journal 2\n<name length> <device> <inode> <text length> <old length>
-// <shared>\n<name>\n" where the old text is the new text's first <shared> bytes followed by the old
-// tail kept after the new text.
+// The head: "Vimtally journal 2\n", then
+// "<name length> <device> <inode> <text length> <old length> <shared>\n<name>\n".
+// The old text is the new text's first <shared> bytes and the old tail that follows the new text.
 std::string headOf(std::string_view entry, const struct stat& st, std::size_t textSize,
                    std::size_t oldSize, std::size_t shared) {
     return std::string(magic) + std::to_string(entry.size()) + " " + std::to_string(st.st_dev) +
