@@ -1,4 +1,4 @@
-"""Journals of writes in place at the next start: a file the user wrote after the kill (an edit,
+"""Journals of writes in place: synced before the file is written; at the next start, a file the user wrote after the kill (an edit,
 an older day's backup restored with cp, which writes in place) keeps the user's text, and the journal's
 text is kept and named."""
 
@@ -7,6 +7,7 @@ import re
 import signal
 
 import harness as h
+import syscall_trace as trace
 
 CUT_SHORT = re.compile(rb"^mem3\.txt was changed by another program after Vimtally's save of it "
                        rb"was cut short; that version is left as it is, and the text the save "
@@ -72,8 +73,36 @@ def edited_after_a_kill(check, prog):
         places.close()
 
 
+def journal_synced_first(check, prog):
+    """In a folder without write bits (which root honours too, so this needs no other user) each
+    file is written in place: its journal and the journal's folder are synced before the file is,
+    and the journal's removal after."""
+    if not check.can_strace():
+        return
+    old = h.stored_week()
+    folder = h.fresh_folder()
+    try:
+        h.write_files(folder, old)
+        os.chmod(folder, 0o555)
+        log = folder + ".strace"
+        outcome = h.run(prog, folder, strace=trace.IN_PLACE_LOGGED + ["-o", log])
+        calls = trace.parse_in_place(log, outcome.pid, folder)
+        os.unlink(log)
+        check.expect(outcome.status == 0, "in place: status %d, messages %s" % (
+            outcome.status, outcome.messages))
+        steps = [(c.file, c.step) for c in calls]
+        want = [(n, s) for n in h.WRITE_ORDER for s in ("journal", "journal-dir", "fsync",
+                                                         "removed")]
+        check.expect(steps == want, "in place: the syncs are [%s], expected [%s]" % (
+            trace.steps_text(steps), trace.steps_text(want)))
+    finally:
+        os.chmod(folder, 0o755)
+        h.remove_folder(folder)
+
+
 def main(check, prog):
     edited_after_a_kill(check, prog)
+    journal_synced_first(check, prog)
 
 
 if __name__ == "__main__":
