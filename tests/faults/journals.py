@@ -1,6 +1,6 @@
-"""Journals of writes in place: synced before the file is written; at the next start, a file the user wrote after the kill (an edit,
-an older day's backup restored with cp, which writes in place) keeps the user's text, and the journal's
-text is kept and named."""
+"""Journals of writes in place: synced before the file is written; at the next start, a file
+the user wrote after the kill (an edit, an older day's backup restored with cp, which writes in
+place) keeps the user's text, and the journal's text is kept and named."""
 
 import os
 import re
