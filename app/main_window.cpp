@@ -137,7 +137,13 @@ void MainWindow::startUp() {
     showDateAndTime();
 
     // A file that cannot be read ends the start-up here, and the window keeps its design look.
-    files_.load(sortItemLines);
+    try {
+        files_.load(sortItemLines);
+    } catch (...) {
+        showStartNotices();
+        throw;
+    }
+    showStartNotices();
 
     windowStyle()->setHintPause(10);
     QCoreApplication::setApplicationName(QStringLiteral("Vimtally"));
@@ -150,6 +156,11 @@ void MainWindow::startUp() {
     }
     applyStartupColours();
     mainPage_->centreItems(frameGeometry().width());
+}
+
+void MainWindow::showStartNotices() {
+    for (const std::string& notice : files_.startNotices())
+        showErrorBox(notice);
 }
 
 void MainWindow::applyStartupColours() {

@@ -43,6 +43,8 @@ private:
     // Start-up.
     void startUp();
     void applyStartupColours();
+    // Start-up findings that do not stop it, each in a box of its own.
+    void showStartNotices();
     void showFirstTime();
     void recentreMainPage();
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
@@ -31,6 +32,16 @@ constexpr QByteArrayView answered = "raised\n";
 // No token of a desktop is this long; a request that is says something else.
 constexpr qsizetype maxRequest = 1024;
 constexpr int patienceMs = 3000;
+// A second start sends its line at once; a connection silent as long as the second start waits
+// for its answer is no second start, and goes.
+constexpr int idleMs = patienceMs;
+// Connections read at a time: a buggy client that opens many and sends nothing cannot take every
+// descriptor the close needs. A new one takes the place of the oldest, so that such a client
+// cannot keep a second start waiting either; the queue holds many second starts at once.
+constexpr std::size_t maxConnections = 16;
+// While no descriptor is to be had, the queue is left alone this long rather than looked at again
+// at once (it stays readable, so the loop would spin).
+constexpr int descriptorsShortMs = 500;
 
 // A folder of the user's own that nobody else may enter: the XDG runtime folder when it is one.
 bool isPrivateFolder(const QByteArray& path) {
@@ -166,6 +177,9 @@ struct RaiseOnRequest::Connection {
     FileDescriptor socket;
     QByteArray received;
     std::unique_ptr<QSocketNotifier> readable;
+    QTimer idle;
+    std::uint64_t number = 0;
+    bool dropped = false;
 };
 
 RaiseOnRequest::RaiseOnRequest(QObject* parent) : QObject(parent) {
@@ -185,7 +199,7 @@ RaiseOnRequest::RaiseOnRequest(QObject* parent) : QObject(parent) {
     const bool bound =
         ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::umask(umask);
-    if (!bound || ::listen(socket.get(), 8) != 0)
+    if (!bound || ::listen(socket.get(), SOMAXCONN) != 0)
         return;
     struct stat made {};
     if (::lstat(address.sun_path, &made) == 0)
@@ -215,18 +229,31 @@ void RaiseOnRequest::takeConnections() {
     for (;;) {
         FileDescriptor socket(
             ::accept4(listening_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-        if (!socket.valid())
+        if (!socket.valid()) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                pending_->setEnabled(false);
+                QTimer::singleShot(descriptorsShortMs, this, [this] { setWindow(window_); });
+            }
             return;
+        }
         if (!peerIsThisUser(socket.get()))
             continue; // closed unanswered
+        if (connections_.size() >= maxConnections)
+            connections_.erase(connections_.begin()); // not within its own notifier's call
         auto connection = std::make_unique<Connection>();
+        connection->number = ++connectionsTaken_;
         connection->readable =
             std::make_unique<QSocketNotifier>(socket.get(), QSocketNotifier::Read);
         connection->socket = std::move(socket);
         Connection* reading = connection.get();
         connect(connection->readable.get(), &QSocketNotifier::activated, this,
                 [this, reading] { answer(*reading); });
+        connection->idle.setSingleShot(true);
+        connect(&connection->idle, &QTimer::timeout, this, [this, reading] { drop(*reading); });
+        connection->idle.start(idleMs);
         connections_.push_back(std::move(connection));
+        // A second start's line is mostly there already.
+        answer(*reading);
     }
 }
 
@@ -249,13 +276,22 @@ void RaiseOnRequest::answer(Connection& connection) {
     } else if (got > 0 && connection.received.size() <= maxRequest) {
         return; // the line goes on
     }
-    // Answered, or ended, broken or too long: the connection goes (after this call returns).
+    // Answered, or ended, broken or too long.
+    drop(connection);
+}
+
+void RaiseOnRequest::drop(Connection& connection) {
+    // It goes after the call that dropped it returns, which may be its own notifier's.
+    if (connection.dropped)
+        return;
+    connection.dropped = true;
     connection.readable->setEnabled(false);
-    Connection* done = &connection;
+    connection.idle.stop();
     QMetaObject::invokeMethod(
         this,
-        [this, done] {
-            std::erase_if(connections_, [done](const auto& held) { return held.get() == done; });
+        [this, number = connection.number] {
+            std::erase_if(connections_,
+                          [number](const auto& held) { return held->number == number; });
         },
         Qt::QueuedConnection);
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -32,6 +33,7 @@ private:
     struct Connection;
     void takeConnections();
     void answer(Connection& connection);
+    void drop(Connection& connection);
     void raiseWindow(const QByteArray& activationToken);
 
     struct SocketFile {
@@ -42,6 +44,7 @@ private:
     FileDescriptor listening_;
     QSocketNotifier* pending_ = nullptr;
     std::vector<std::unique_ptr<Connection>> connections_;
+    std::uint64_t connectionsTaken_ = 0;
     QPointer<QWidget> window_;
 };
 

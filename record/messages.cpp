@@ -30,6 +30,18 @@ std::string cannotCompleteSave(std::string_view fileName, std::string_view keptI
            std::string(keptIn);
 }
 
+std::string changedAfterCutShortSave(std::string_view fileName, std::string_view keptIn) {
+    return std::string(fileName) +
+           " was changed by another program after Vimtally's save of it was cut short; that "
+           "version is left as it is, and the text the save was writing is kept in " +
+           std::string(keptIn);
+}
+
+std::string linkNotFollowed(std::string_view fileName) {
+    return std::string(fileName) +
+           " is a link another user may have put in this folder; Vimtally does not follow it";
+}
+
 std::string rootInOthersFolder(std::string_view owner) {
     return "Vimtally will not run as root in a folder that belongs to another user (" +
            std::string(owner) + "); start it as that user";

@@ -36,6 +36,11 @@ std::string backupsGivenUp(std::string_view dayFolder);
 std::string streamWriteError(std::string_view fileName);
 // A write in place that a killed program left unfinished, and that the next start cannot finish.
 std::string cannotCompleteSave(std::string_view fileName, std::string_view keptIn);
+// Such a write whose file another program wrote since the kill: the start leaves that version.
+std::string changedAfterCutShortSave(std::string_view fileName, std::string_view keptIn);
+// A data file that is a link another user could have made: "mem3.txt is a link another user may
+// have put in this folder; Vimtally does not follow it".
+std::string linkNotFollowed(std::string_view fileName);
 // A program run by root in a folder that belongs to another user.
 std::string rootInOthersFolder(std::string_view owner);
 // A second start in a folder where a copy runs (the error box adds the full stop).

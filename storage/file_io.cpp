@@ -62,6 +62,8 @@ DataFileBytes readDataFile(std::string_view name) {
     const auto actual = findFileName(name);
     if (!actual)
         throw Error(messages::cannotOpenFile(name));
+    if (!mayFollow(*actual))
+        throw Error(messages::linkNotFollowed(*actual));
     RegularFileBytes file = readRegularFile(*actual, maxDataFileBytes);
     switch (file.failure) {
     case ReadFailure::None:
@@ -97,6 +99,7 @@ Error cannotCreate(std::string_view name) {
 // Where a write of a data file goes, and what stands there now.
 struct WriteTarget {
     std::string path;
+    std::string entry; // the data folder's own entry, a link's name where path is where it points
     struct stat st {};
     bool exists = false;
 };
@@ -104,13 +107,16 @@ struct WriteTarget {
 // A data file that is a symbolic link is replaced where it points, keeping the link; only a
 // regular file that may be written is ever replaced.
 WriteTarget targetFor(std::string_view name, const std::optional<FileOrigin>& readFrom) {
-    WriteTarget target{nameToReplace(name, readFrom)};
+    WriteTarget target{nameToReplace(name, readFrom), {}};
+    target.entry = target.path;
     if (::lstat(target.path.c_str(), &target.st) != 0) {
         if (errno != ENOENT)
             throw cannotCreate(name);
         return target;
     }
     if (S_ISLNK(target.st.st_mode)) {
+        if (!mayFollow(target.path))
+            throw Error(messages::linkNotFollowed(target.path));
         std::unique_ptr<char, void (*)(void*)> real(::realpath(target.path.c_str(), nullptr),
                                                     &std::free);
         if (!real || ::stat(real.get(), &target.st) != 0)
@@ -168,7 +174,7 @@ void writeExistingInPlace(const WriteTarget& target, std::string_view bytes,
                           std::string_view name) {
     if (!target.exists)
         throw cannotCreate(name);
-    writeInPlace(target.path, target.st, bytes, name);
+    writeInPlace(target.path, target.entry, target.st, bytes, name);
 }
 
 } // namespace

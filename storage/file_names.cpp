@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vimtally {
 
@@ -58,6 +59,17 @@ std::string nameToReplace(std::string_view name, const std::optional<FileOrigin>
     if (readFrom && !readFrom->name.empty() && entryExists(readFrom->name))
         return readFrom->name;
     return fileNameToWrite(name);
+}
+
+bool mayFollow(const std::string& entry) {
+    struct stat link;
+    if (::lstat(entry.c_str(), &link) != 0 || !S_ISLNK(link.st_mode) || link.st_uid == ::geteuid())
+        return true;
+    struct stat folder;
+    const auto slash = entry.rfind('/');
+    const std::string where = slash == std::string::npos ? "." : entry.substr(0, slash + 1);
+    return ::stat(where.c_str(), &folder) == 0 && folder.st_uid == ::geteuid() &&
+           (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 } // namespace vimtally

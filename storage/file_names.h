@@ -22,4 +22,10 @@ std::string fileNameToWrite(std::string_view name);
 // "Hfood.txt" side by side, the one read is the one written), else the name to write under.
 std::string nameToReplace(std::string_view name, const std::optional<FileOrigin>& readFrom);
 
+// A data file that is a symbolic link is followed only where nobody but the user could have made
+// it: the link is the user's, or no other user may write the folder. Otherwise another user who
+// shares the folder could point it at any file of the user's, which the close would rewrite and
+// whose lines would land in the week. True for an entry that is no link.
+bool mayFollow(const std::string& entry);
+
 } // namespace vimtally

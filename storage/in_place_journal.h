@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 namespace vimtally {
 
@@ -20,13 +21,13 @@ namespace vimtally {
 // device and inode.
 class InPlaceJournal {
 public:
-    // Writes and syncs the journal of bytes, about to be written in place at path (the file st;
-    // name for messages). Where no journal can be kept (no place may take one, or it has no room
-    // for the text), none is: recorded() is then false and the write goes ahead as it would
-    // without. Throws "Stream write error (<name>)" when a journal was begun but could not be
-    // written whole and synced; none is left then.
-    InPlaceJournal(const std::string& path, const struct stat& st, std::string_view bytes,
-                   std::string_view name);
+    // Writes and syncs the journal of newText, about to be written in place over oldText in the
+    // data folder's entry (the file st; name for messages). Where no journal can be kept (no place
+    // may take one, or it has no room for the text), none is: recorded() is then false and the
+    // write goes ahead as it would without. Throws "Stream write error (<name>)" when a journal was
+    // begun but could not be written whole and synced; none is left then.
+    InPlaceJournal(std::string_view entry, const struct stat& st, std::string_view oldText,
+                   std::string_view newText, std::string_view name);
     InPlaceJournal(const InPlaceJournal&) = delete;
     InPlaceJournal& operator=(const InPlaceJournal&) = delete;
     // A journal not finished stays, for the next start to complete.
@@ -41,11 +42,18 @@ private:
     std::string path_;
 };
 
+// The bytes of a journal, as the constructor writes them.
+std::string journalBytes(std::string_view entry, const struct stat& st, std::string_view oldText,
+                         std::string_view newText);
+
 // At start-up, under the folder's lock and before the first data file is read: every write in
 // place of this data folder that a killed program left with a whole journal is completed, and
 // every journal cut short (its write in place never began) is removed, as is one whose file was
-// replaced or removed since. Throws "The save of <name> was cut short and cannot be completed; ..."
-// when a whole journal cannot be written to its file, leaving the journal for a later start.
-void completeInterruptedWrites();
+// replaced or removed since. Only the user's own journals are taken, and only one naming a data
+// file. A file written since the kill (an edit, a restored backup) is left as it is: the journal's
+// text is kept beside the journal, and the message saying so is among those returned. Throws
+// "The save of <name> was cut short and cannot be completed; ..." when a whole journal cannot be
+// written to its file (or its file is now a link), leaving the journal for a later start.
+std::vector<std::string> completeInterruptedWrites();
 
 } // namespace vimtally

@@ -3,6 +3,7 @@
 #include "record/error.h"
 #include "record/messages.h"
 #include "storage/backup_folder.h"
+#include "storage/data_limits.h"
 #include "storage/file_descriptor.h"
 #include "storage/in_place_journal.h"
 #include "storage/regular_file.h"
@@ -74,19 +75,23 @@ bool writeWholeInPlace(int fd, std::string_view bytes) {
            ::fsync(fd) == 0;
 }
 
-void writeInPlace(const std::string& path, const struct stat& target, std::string_view bytes,
-                  std::string_view name) {
+void writeInPlace(const std::string& path, std::string_view entry, const struct stat& target,
+                  std::string_view bytes, std::string_view name) {
     const auto streamError = [name] { return Error(messages::streamWriteError(name)); };
 
-    // Most files are written back as they were read: then nothing is put at risk.
-    const RegularFileBytes current = readRegularFile(path, bytes.size());
-    if (current.failure == ReadFailure::None && current.status.st_ino == target.st_ino &&
-        current.status.st_dev == target.st_dev && current.bytes == bytes)
+    // Most files are written back as they were read: then nothing is put at risk. The old text
+    // also goes into the journal, by which the next start tells the write's own leftovers from a
+    // later edit.
+    const RegularFileBytes current = readRegularFile(path, maxDataFileBytes);
+    const bool readCurrent = current.failure == ReadFailure::None &&
+                             current.status.st_ino == target.st_ino &&
+                             current.status.st_dev == target.st_dev;
+    if (readCurrent && current.bytes == bytes)
         return;
 
     FileDescriptor file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st;
-    if (!file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (!readCurrent || !file.valid() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_dev != target.st_dev || st.st_ino != target.st_ino)
         throw Error(messages::cannotCreateFile(name));
     if (st.st_nlink > 1)
@@ -97,7 +102,7 @@ void writeInPlace(const std::string& path, const struct stat& target, std::strin
         throw streamError();
     // From here a kill leaves the file half written: the journal keeps the whole text for the
     // next start. Should the write fail, the journal stays too, and the next start completes it.
-    InPlaceJournal journal(path, st, bytes, name);
+    InPlaceJournal journal(entry, st, current.bytes, bytes, name);
     if (!writeWholeInPlace(file.get(), bytes) || !file.close())
         throw streamError();
     journal.finish();

@@ -14,11 +14,12 @@ namespace vimtally {
 // short, and written from the start, the file cut to its length and synced. A text equal to the
 // file's content is not written at all. Should a backup be a hard link to this file, it is made a
 // copy of its own first, so that it keeps the old content. target is the file as looked at before
-// (the one to write, not another that took its place). Throws "Cannot create file <name>" when
+// (the one to write, not another that took its place); entry is the data folder's entry for it,
+// which the journal names. Throws "Cannot create file <name>" when
 // the file cannot be opened for writing and "Stream write error (<name>)" when the text cannot be
 // written whole.
-void writeInPlace(const std::string& path, const struct stat& target, std::string_view bytes,
-                  std::string_view name);
+void writeInPlace(const std::string& path, std::string_view entry, const struct stat& target,
+                  std::string_view bytes, std::string_view name);
 
 // Writes the whole text into the open file from its start, cuts the file to the text's length
 // and syncs it; false on any failure.

@@ -1,5 +1,6 @@
 #include "storage/outside_change.h"
 
+#include "record/error.h"
 #include "record/messages.h"
 #include "storage/backup_folder.h"
 #include "storage/file_descriptor.h"
@@ -50,6 +51,9 @@ FileChange changeSince(const FileOrigin& readFrom, std::string_view name) {
         return FileChange::Replaced;
     if (static_cast<std::uint64_t>(st.st_size) == readFrom.size) {
         const RegularFileBytes now = readRegularFile(target, readFrom.size);
+        // A file that cannot be read (no descriptor left, say) tells nothing of a change.
+        if (now.failure == ReadFailure::CannotOpen && S_ISREG(st.st_mode))
+            throw Error(messages::cannotOpenFile(name));
         if (now.failure == ReadFailure::None && now.bytes.size() == readFrom.size &&
             contentFingerprint(now.bytes) == readFrom.fingerprint)
             return FileChange::Unchanged;
@@ -67,6 +71,10 @@ std::optional<OutsideChange> checkOutsideChange(const FileOrigin& readFrom, std:
     OutsideChange result{nameToReplace(name, readFrom), change, {}, {}};
     if (change == FileChange::Gone)
         return result;
+    if (!mayFollow(result.fileName)) {
+        result.problem = messages::linkNotFollowed(result.fileName);
+        return result;
+    }
     struct stat st;
     if (::stat(result.fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         result.problem = result.fileName + " is not a regular file";

@@ -17,7 +17,8 @@ enum class FileChange {
 };
 
 // Compares what start-up read with what stands now where the write of name would go
-// (nameToReplace): by content, since sync tools and restores keep modification times.
+// (nameToReplace): by content, since sync tools and restores keep modification times. Throws
+// "Cannot open file <name>" when a file that may be unchanged cannot be read to tell.
 FileChange changeSince(const FileOrigin& readFrom, std::string_view name);
 
 // What the window tells the user of a data file changed outside the program while it ran.
@@ -34,7 +35,7 @@ struct OutsideChange {
 // it, keeps the outside version in the day's backup folder: a hard link, or a copy where a link
 // cannot be made or the file has other names (through which the kept version would change). A file
 // that is gone has no version to keep, and one that is not a regular file is left alone (the write
-// refuses to replace it). Gives nothing when the file is unchanged.
+// refuses to replace it). Gives nothing when the file is unchanged; throws as changeSince does.
 std::optional<OutsideChange> checkOutsideChange(const FileOrigin& readFrom, std::string_view name,
                                                 std::chrono::local_seconds now);
 

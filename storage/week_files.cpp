@@ -134,7 +134,7 @@ void WeekFiles::load(const SortLines& sortItems) {
 void WeekFiles::readAll(const SortLines& sortItems) {
     // A save in place that a kill cut short is completed before any file is read; one that
     // cannot be ends the start-up here, with every file unread.
-    completeInterruptedWrites();
+    startNotices_ = completeInterruptedWrites();
     read(DataFile::IndulgeSheet);
     read(DataFile::HealthSheet);
     read(DataFile::ExerciseSheet);

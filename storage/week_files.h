@@ -45,6 +45,9 @@ public:
     // leaves them as they are. Either way the sheets end with the rows they are shown with.
     void load(const SortLines& sortItems);
 
+    // What the start-up must tell besides: a save cut short whose file was written since.
+    const std::vector<std::string>& startNotices() const { return startNotices_; }
+
     // Keeps the day's backup, then writes the week in the shut-down order: every file that was
     // read (or does not exist yet), one that cannot be written not stopping the others. A file
     // another program changed meanwhile has its version kept in the backup folder first, and is
@@ -62,6 +65,7 @@ private:
     Week& week_;
     // What start-up read of each file: where it came from and what it held.
     std::array<std::optional<FileOrigin>, dataFiles.size()> origins_;
+    std::vector<std::string> startNotices_;
 };
 
 } // namespace vimtally

@@ -1,7 +1,9 @@
 #include "privileges.h"
 #include "storage/backup_folder.h"
+#include "storage/backup_warning.h"
 #include "storage/file_io.h"
 #include "storage/file_names.h"
+#include "storage/outside_change.h"
 #include "temp_dir.h"
 
 #include <algorithm>
@@ -135,6 +137,28 @@ TEST_F(Backups, AClockThatWasWrongForAWhileCostsNoBackupOfADayTheProgramRan) {
     EXPECT_EQ(dayFolders(), expected);
 }
 
+// More folders than are kept before the clock goes wrong, set back a year this time: the order
+// goes on counting past the number kept, so that the days of the wrong clock, made after every
+// folder of the first run, outlast them all, though their dates are the oldest.
+TEST_F(Backups, TheOrderGoesOnPastTheFoldersKept) {
+    writeFile("tot.cfg", "0");
+    const local_days first = local_days{2026y / June / 1};
+    const local_days behind = local_days{2025y / June / 1};
+    for (int day = 0; day < 35; ++day)
+        vimtally::backUpDataFiles(first + days(day) + 12h);
+    for (int day = 0; day < 3; ++day)
+        vimtally::backUpDataFiles(behind + days(day) + 12h);
+    for (int day = 35; day < 62; ++day)
+        vimtally::backUpDataFiles(first + days(day) + 12h);
+
+    Names expected;
+    for (int day = 35; day < 62; ++day)
+        expected.insert(vimtally::dateText(first + days(day)));
+    for (int day = 0; day < 3; ++day)
+        expected.insert(vimtally::dateText(behind + days(day)));
+    EXPECT_EQ(dayFolders(), expected);
+}
+
 TEST_F(Backups, ABackupThatCannotBeMadeIsOnlyReported) {
     writeFile("mem1.txt", "old");
     writeFile("vimtally-backups", "a file in the way");
@@ -178,6 +202,32 @@ TEST_F(Backups, TheSaveTakesBackTheRoomItsBackupHolds) {
     ASSERT_EQ(::chdir(".."), 0);
 }
 
+// With several day folders holding old versions, a full disk takes the oldest day's first, and
+// only as much as the save needs; the close names the folder it took them from.
+TEST_F(Backups, AFullDiskGivesUpTheOldestBackupsFirst) {
+    REQUIRE_CAPABILITY(::geteuid() == 0, "root, to mount a tmpfs");
+    ASSERT_TRUE(std::filesystem::create_directory("disk"));
+    const ScopedTmpfs disk("disk", "size=512k");
+    REQUIRE_CAPABILITY(disk.mounted(), "a tmpfs mount");
+    ASSERT_EQ(::chdir("disk"), 0);
+    const auto version = [](char c) { return std::string(120 * 1024, c); };
+    writeFile("mem1.txt", version('1'));
+    std::vector<std::string> folders;
+    for (int day = 0; day < 3; ++day) {
+        folders.push_back(vimtally::backUpDataFiles(monday + days(day) + 9h).folder);
+        vimtally::replaceFileContents("mem1.txt", version(static_cast<char>('2' + day)));
+    }
+    ASSERT_EQ(vimtally::takeBackupsGivenUp(), std::vector<std::string>{});
+
+    vimtally::replaceFileContents("mem1.txt", version('5'));
+    EXPECT_EQ(readFile("mem1.txt"), version('5'));
+    EXPECT_EQ(vimtally::takeBackupsGivenUp(), std::vector<std::string>{folders[0]});
+    EXPECT_FALSE(std::filesystem::exists(folders[0] + "/mem1.txt"));
+    EXPECT_EQ(readFile(folders[1] + "/mem1.txt"), version('2'));
+    EXPECT_EQ(readFile(folders[2] + "/mem1.txt"), version('3'));
+    ASSERT_EQ(::chdir(".."), 0);
+}
+
 // Written in place (a folder without write bits), the file would change its backup link with it.
 TEST_F(Backups, AFileWrittenInPlaceLeavesItsBackupAsItWas) {
     writeFile("mem1.txt", "old");
@@ -188,6 +238,62 @@ TEST_F(Backups, AFileWrittenInPlaceLeavesItsBackupAsItWas) {
     EXPECT_EQ(readFile("mem1.txt"), "new");
     EXPECT_EQ(readFile("vimtally-backups/2024-05-06/mem1.txt"), "old");
     EXPECT_NE(inodeOf("vimtally-backups/2024-05-06/mem1.txt"), inodeOf("mem1.txt"));
+}
+
+} // namespace
+
+namespace {
+
+// Copies are the user's alone (0600) whatever the data files' mode, also where the folder's owner
+// made the week readable by others: a file with another name is copied (so that the backup keeps
+// its old content), at the day's backup and when another program's version is kept at the close.
+TEST_F(Backups, CopiesAreTheUsersAloneInALoosenedWeek) {
+    ASSERT_EQ(::chmod(".", 0755), 0);
+    ASSERT_EQ(::mkdir("elsewhere", 0755), 0);
+    for (const char* name : {"Hfood.txt", "mem1.txt", "mem3.txt"}) {
+        writeFile(name, std::string("old ") + name);
+        ASSERT_EQ(::chmod(name, 0644), 0);
+    }
+    ASSERT_EQ(::link("mem1.txt", "elsewhere/another-name"), 0);
+    ASSERT_EQ(::link("mem3.txt", "elsewhere/a-third-name"), 0);
+
+    const vimtally::BackupOutcome backup = vimtally::backUpDataFiles(monday + 9h);
+    ASSERT_EQ(backup.problems, std::vector<std::string>{});
+    const vimtally::FileOrigin origin{"mem3.txt", 0, 0, 0, 0};
+    const std::optional<vimtally::OutsideChange> kept =
+        vimtally::checkOutsideChange(origin, "mem3.txt", monday + 9h);
+    ASSERT_TRUE(kept && !kept->keptAs.empty());
+
+    for (const std::string& copy : {backup.folder + "/mem1.txt", kept->keptAs}) {
+        SCOPED_TRACE(copy);
+        EXPECT_NE(inodeOf(copy), inodeOf(copy == kept->keptAs ? "mem3.txt" : "mem1.txt"));
+        EXPECT_EQ(modeOf(copy), 0600u);
+    }
+    EXPECT_EQ(modeOf(backup.folder + "/Hfood.txt"), 0644u) << "a link is the file itself";
+}
+
+} // namespace
+
+namespace {
+
+// The day's missing backup is told once a day in each data folder: a second folder's user hears
+// of its own, and the next day brings the reminder back.
+TEST_F(Backups, AMissingBackupIsToldOnceADayInEachFolder) {
+    ASSERT_EQ(::mkdir("other", 0700), 0);
+    const auto toldIn = [](const char* folder, local_days day) {
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        const bool told = vimtally::firstBackupWarningToday(day);
+        std::filesystem::current_path(previous);
+        return told;
+    };
+    EXPECT_TRUE(toldIn(".", monday));
+    EXPECT_FALSE(toldIn(".", monday));
+    EXPECT_TRUE(toldIn("other", monday));
+    EXPECT_FALSE(toldIn("other", monday));
+    EXPECT_FALSE(toldIn(".", monday));
+    EXPECT_TRUE(toldIn(".", monday + days(1)));
+    EXPECT_FALSE(toldIn(".", monday + days(1)));
 }
 
 } // namespace

@@ -25,7 +25,8 @@ protected:
     std::string journalOfNewText() {
         struct stat st {};
         EXPECT_EQ(::stat("mem1.txt", &st), 0);
-        const vimtally::InPlaceJournal journal("mem1.txt", st, newText, "mem1.txt");
+        const vimtally::InPlaceJournal journal("mem1.txt", st, readFile("mem1.txt"), newText,
+                                               "mem1.txt");
         EXPECT_TRUE(journal.recorded());
         const Names kept = journals();
         return kept.size() == 1 ? *kept.begin() : std::string();
@@ -41,39 +42,155 @@ protected:
 };
 
 // Whenever the kill struck, the next start has a whole version of the file: a whole journal is
-// written to its file, whatever the file holds (nothing yet, a part, all of it), and a journal
-// cut short (or damaged) is dropped, since its write in place had not begun.
+// written to its file, whatever the write left there (nothing yet, the new text over a part of
+// the old, all of it, cut to its length or not), and a journal cut short (or damaged) is dropped,
+// since its write in place had not begun.
 TEST_F(Journals, TheNextStartCompletesAWholeJournalAndDropsAnyOther) {
-    writeFile("mem1.txt", oldText);
-    const std::string journal = journalOfNewText();
-    ASSERT_FALSE(journal.empty());
-    const std::string whole = readFile(journal);
-    std::string damaged = whole;
-    damaged[whole.size() / 2] ^= 1;
-
+    const std::string longOld = newText.substr(0, 300) + std::string(5000, 'o');
     struct Case {
         const char* what;
-        std::string journal;
+        std::string old;
+        // The journal, whole, as a part of it, or damaged
+        std::string (*journal)(const std::string& whole);
         std::string fileBefore;
         std::string fileAfter;
     };
+    const auto whole = [](const std::string& bytes) { return bytes; };
     const Case cases[] = {
-        {"whole, nothing written yet", whole, oldText, newText},
-        {"whole, the file half written", whole, newText.substr(0, 100) + oldText, newText},
-        {"whole, the file written", whole, newText, newText},
-        {"empty", "", oldText, oldText},
-        {"cut in its head", whole.substr(0, 20), oldText, oldText},
-        {"cut in its text", whole.substr(0, whole.size() / 2), oldText, oldText},
-        {"cut by a byte", whole.substr(0, whole.size() - 1), oldText, oldText},
-        {"damaged", damaged, oldText, oldText},
+        {"nothing written yet", oldText, whole, oldText, newText},
+        {"a part written over the old", oldText, whole, newText.substr(0, 5) + oldText.substr(5),
+         newText},
+        {"a part written past the old", oldText, whole, newText.substr(0, 100), newText},
+        {"written", oldText, whole, newText, newText},
+        {"a longer old, a part written", longOld, whole,
+         newText.substr(0, 1000) + longOld.substr(1000), newText},
+        {"a longer old, written but not cut", longOld, whole,
+         newText + longOld.substr(newText.size()), newText},
+        {"a longer old, nothing written", longOld, whole, longOld, newText},
+        {"empty", oldText, [](const std::string&) { return std::string(); }, oldText, oldText},
+        {"cut in its head", oldText, [](const std::string& bytes) { return bytes.substr(0, 20); },
+         oldText, oldText},
+        {"cut in its text", oldText,
+         [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }, oldText,
+         oldText},
+        {"cut by a byte", oldText,
+         [](const std::string& bytes) { return bytes.substr(0, bytes.size() - 1); }, oldText,
+         oldText},
+        {"damaged", oldText,
+         [](const std::string& bytes) {
+             std::string damaged = bytes;
+             damaged[bytes.size() / 2] ^= 1;
+             return damaged;
+         },
+         oldText, oldText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        writeFile("mem1.txt", c.old);
+        const std::string journal = journalOfNewText();
+        ASSERT_FALSE(journal.empty());
+        const std::string bytes = readFile(journal);
         writeFile("mem1.txt", c.fileBefore); // in place: the journal's file still
-        writeFile(journal, c.journal);
-        EXPECT_EQ(errorOf([] { vimtally::completeInterruptedWrites(); }), "");
+        writeFile(journal, c.journal(bytes));
+        std::vector<std::string> notices;
+        EXPECT_EQ(errorOf([&notices] { notices = vimtally::completeInterruptedWrites(); }), "");
+        EXPECT_EQ(notices, std::vector<std::string>{});
         EXPECT_EQ(readFile("mem1.txt"), c.fileAfter);
         EXPECT_EQ(journals(), Names{});
+    }
+}
+
+// A file written since the kill holds the user's text: an edit, a backup restored with cp (which
+// writes in place), another folder's file on the same inode (a folder deleted and made again).
+// It is left as it is; the journal's text is kept beside the journal and the start says so.
+TEST_F(Journals, AFileWrittenSinceTheKillIsLeftAndTheJournalsTextKept) {
+    const std::string longOld = newText.substr(0, 300) + std::string(5000, 'o');
+    struct Case {
+        const char* what;
+        std::string old;
+        std::string fileBefore;
+    };
+    const Case cases[] = {
+        {"a line added", oldText, oldText + "Yoga\r\n"},
+        {"a letter changed", oldText, "old tixt\r\n"},
+        {"emptied, as a new folder's first week", oldText, ""},
+        {"the new text with a line added", oldText, newText + "Yoga\r\n"},
+        {"a part of the new over other text", longOld,
+         newText.substr(0, 1000) + std::string(longOld.size() - 1000, 'x')},
+        {"the new text cut short by an editor", longOld, newText.substr(0, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("mem1.txt", c.old);
+        ASSERT_FALSE(journalOfNewText().empty());
+        writeFile("mem1.txt", c.fileBefore);
+        std::vector<std::string> notices;
+        EXPECT_EQ(errorOf([&notices] { notices = vimtally::completeInterruptedWrites(); }), "");
+        const std::string kept = stateFolder() + "/mem1.txt.cut-short-save";
+        EXPECT_EQ(notices, std::vector<std::string>{
+                               "mem1.txt was changed by another program after Vimtally's save of "
+                               "it was cut short; that version is left as it is, and the text the "
+                               "save was writing is kept in " +
+                               kept});
+        EXPECT_EQ(readFile("mem1.txt"), c.fileBefore);
+        EXPECT_EQ(readFile(kept), newText);
+        EXPECT_EQ(modeOf(kept), 0600u);
+        EXPECT_EQ(journals(), Names{kept});
+        std::filesystem::remove(kept);
+    }
+}
+
+// A journal says which file it completes, and anyone who may write where journals are kept (a
+// week's backups folder, a week another user shares) can plant one, knowing a file's device and
+// inode from stat. Only a journal of the user's own that names a data file of the folder itself,
+// not through a link, is ever written.
+TEST_F(Journals, APlantedJournalWritesNoOtherFile) {
+    ASSERT_EQ(::mkdir("week", 0755), 0);
+    ASSERT_EQ(::chdir("week"), 0);
+    const std::string victim = std::filesystem::absolute("../victim.txt").string();
+    writeFile(victim, oldText);
+    writeFile("mem1.txt", oldText);
+    ASSERT_EQ(::mkdir("vimtally-backups", 0777), 0);
+    struct stat folder {};
+    struct stat victimStat {};
+    ASSERT_EQ(::stat(".", &folder), 0);
+    ASSERT_EQ(::stat(victim.c_str(), &victimStat), 0);
+    const std::string journal = "vimtally-backups/.vimtally-journal-" +
+                                std::to_string(folder.st_dev) + "-" +
+                                std::to_string(folder.st_ino) + "-planted";
+    const std::string cannotComplete = "The save of mem1.txt was cut short and cannot be "
+                                       "completed; the text it was saving is kept in " +
+                                       journal;
+    struct Case {
+        const char* what;
+        std::string entry;
+        bool linked; // mem1.txt a link to the victim
+        bool othersJournal;
+        std::string error;
+        bool journalStays;
+    };
+    const Case cases[] = {
+        {"an absolute path", victim, false, false, "", false},
+        {"a path up", "../victim.txt", false, false, "", false},
+        {"a file of the folder that is no data file", "victim.txt", false, false, "", false},
+        {"a data file that is a link", "mem1.txt", true, false, cannotComplete, true},
+        {"another user's journal", "mem1.txt", true, true, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.othersJournal && !canBecomeNobody())
+            continue; // giving a journal away needs root
+        std::filesystem::remove("mem1.txt");
+        std::filesystem::remove("victim.txt");
+        ASSERT_EQ(::symlink(victim.c_str(), c.linked ? "mem1.txt" : "victim.txt"), 0);
+        writeFile(journal, vimtally::journalBytes(c.entry, victimStat, oldText, newText));
+        if (c.othersJournal) {
+            ASSERT_EQ(::chown(journal.c_str(), nobodyUid(), static_cast<gid_t>(-1)), 0);
+        }
+        EXPECT_EQ(errorOf([] { vimtally::completeInterruptedWrites(); }), c.error);
+        EXPECT_EQ(readFile(victim), oldText);
+        EXPECT_EQ(std::filesystem::exists(journal), c.journalStays);
+        std::filesystem::remove(journal);
     }
 }
 
@@ -83,7 +200,7 @@ TEST_F(Journals, AJournalOfAFileReplacedSinceIsDropped) {
     ASSERT_FALSE(journalOfNewText().empty());
     writeFile("other", "put in its place");
     ASSERT_EQ(::rename("other", "mem1.txt"), 0);
-    vimtally::completeInterruptedWrites();
+    EXPECT_EQ(vimtally::completeInterruptedWrites(), std::vector<std::string>{});
     EXPECT_EQ(readFile("mem1.txt"), "put in its place");
     EXPECT_EQ(journals(), Names{});
 }

@@ -1,13 +1,19 @@
 #include "error_of.h"
+#include "privileges.h"
 #include "record/sheet_rules.h"
 #include "record/week.h"
 #include "record/week_rules.h"
+#include "storage/in_place_journal.h"
 #include "storage/week_files.h"
 #include "temp_dir.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -216,6 +222,166 @@ TEST_F(WeekFilesTest, AFileChangedMeanwhileIsKeptBeforeItIsWritten) {
     EXPECT_EQ(readFile(outcome.outsideChanges[0].keptAs), "Chocolate\n");
     EXPECT_EQ(readFile("mem2.txt"), "Cake\r\n");
     EXPECT_TRUE(outcome.allSaved);
+}
+
+// Another program's version that cannot be kept (the backups folder's place taken by a file, a
+// day folder that is not the program's) is left as it is: the close tells so and does not write.
+TEST_F(WeekFilesTest, AnOutsideVersionThatCannotBeKeptIsNotWrittenOver) {
+    const std::function<void()> blockers[] = {
+        [] { writeFile("vimtally-backups", "a file in the folder's place"); },
+        [] { std::filesystem::create_directories("vimtally-backups/2026-12-20"); },
+    };
+    for (const auto& block : blockers) {
+        std::filesystem::remove_all("vimtally-backups");
+        writeFiles(stored);
+        Week changedWeek;
+        WeekFiles changedFiles{changedWeek};
+        changedFiles.load(sorted);
+        writeFile("mem2.txt", "Chocolate\n");
+        block();
+        const vimtally::SaveOutcome outcome = changedFiles.save(sunday);
+        ASSERT_EQ(outcome.outsideChanges.size(), 1u);
+        EXPECT_EQ(outcome.outsideChanges[0].keptAs, "");
+        EXPECT_NE(outcome.outsideChanges[0].problem, "");
+        EXPECT_EQ(readFile("mem2.txt"), "Chocolate\n");
+        EXPECT_FALSE(outcome.allSaved);
+        EXPECT_EQ(readFile("mem1.txt"), "Apples\r\nPears\r\n") << "the other files are saved";
+    }
+}
+
+// A save in place that a kill cut short is completed before the week is read, so that the
+// start reads the whole new text rather than the half-written file.
+TEST_F(WeekFilesTest, TheStartCompletesASaveCutShortBeforeReading) {
+    writeFiles(stored);
+    struct stat st {};
+    ASSERT_EQ(::stat("mem1.txt", &st), 0);
+    {
+        // What a kill leaves after the journal is kept and the write has begun.
+        const vimtally::InPlaceJournal journal("mem1.txt", st, stored.at("mem1.txt"),
+                                               "Bananas\r\nPears\r\n", "mem1.txt");
+        ASSERT_TRUE(journal.recorded());
+    }
+    writeFile("mem1.txt", "Bananas\r\n" + stored.at("mem1.txt").substr(9));
+    files.load(sorted);
+    EXPECT_EQ(week.healthItems.textLines(), (vimtally::TextLines{{"Bananas", "Pears"}, true}));
+    EXPECT_EQ(readFile("mem1.txt"), "Bananas\r\nPears\r\n");
+    EXPECT_EQ(files.startNotices(), Lines{});
+}
+
+// The close puts the files in place in its fixed order, the lists before the sheets, so that a
+// close cut short never leaves sheets newer than the lists that title them.
+TEST_F(WeekFilesTest, TheCloseWritesTheFilesInItsOrder) {
+    writeFiles(stored);
+    files.load(sorted);
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, ".", IN_MOVED_TO), 0);
+    EXPECT_TRUE(files.save(sunday).allSaved);
+
+    Lines written;
+    alignas(inotify_event) char events[64 * 1024];
+    const ssize_t size = ::read(watch, events, sizeof events);
+    ::close(watch);
+    for (ssize_t at = 0; at < size;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (stored.contains(name))
+            written.push_back(name);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    EXPECT_EQ(written, (Lines{"cfig.vtz", "mem1.txt", "mem2.txt", "mem3.txt", "tot.cfg",
+                              "hfood.txt", "indsave.txt", "EXEsave.txt"}));
+}
+
+// With no descriptor left (idle connections took them all) no file can be read to compare, nor
+// written: each is told as not saved, none as changed by another program, and all stay as they
+// were.
+TEST_F(WeekFilesTest, AFileThatCannotBeReadAtTheCloseIsNoOutsideChange) {
+    writeFiles(stored);
+    files.load(sorted);
+    const Files before = filesIn();
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    const vimtally::SaveOutcome outcome = files.save(sunday);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    EXPECT_EQ(outcome.outsideChanges.size(), 0u);
+    EXPECT_FALSE(outcome.allSaved);
+    EXPECT_EQ(outcome.failures,
+              (Lines{"Cannot open file cfig.vtz", "Cannot open file mem1.txt",
+                     "Cannot open file mem2.txt", "Cannot open file mem3.txt",
+                     "Cannot open file tot.cfg", "Cannot open file Hfood.txt",
+                     "Cannot open file indsave.txt", "Cannot open file EXEsave.txt"}));
+    EXPECT_EQ(filesIn(), before);
+}
+
+// In a week shared with another user, a data file that is a link of that user's could point at
+// any file of the user's (~/notes.txt): the start refuses it rather than take its lines for row
+// titles, and the close writes nothing through it. A link of the user's own, or any link in a
+// folder nobody else may write, is followed as before.
+TEST_F(WeekFilesTest, ALinkAnotherUserCouldHaveMadeIsNotFollowed) {
+    REQUIRE_CAPABILITY(canBecomeNobody(), "root, to give a link to another user");
+    ASSERT_EQ(::mkdir("week", 0700), 0);
+    ASSERT_EQ(::chdir("week"), 0);
+    const std::string notes = std::filesystem::absolute("../notes.txt").string();
+    const std::string refused =
+        "mem3.txt is a link another user may have put in this folder; Vimtally does not follow it";
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        bool othersLink;
+        bool linkedAtStart; // else put in place while the program runs
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another's link in a shared folder", 0777, true, true, false},
+        {"another's link put in place meanwhile", 0777, true, false, false},
+        {"another's link in a folder only the user may write", 0755, true, true, true},
+        {"the user's own link in a shared folder", 0777, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(".", 0700), 0);
+        std::filesystem::remove("mem3.txt");
+        writeFiles(stored);
+        writeFile(notes, "zeta\nalpha\n");
+        const auto link = [&] {
+            std::filesystem::remove("mem3.txt");
+            ASSERT_EQ(::symlink(notes.c_str(), "mem3.txt"), 0);
+            if (c.othersLink) {
+                ASSERT_EQ(::lchown("mem3.txt", nobodyUid(), static_cast<gid_t>(-1)), 0);
+            }
+        };
+        if (c.linkedAtStart)
+            link();
+        ASSERT_EQ(::chmod(".", c.folderMode), 0);
+        Week linkedWeek;
+        WeekFiles linkedFiles{linkedWeek};
+        const std::string loadError = errorOf([&] { linkedFiles.load(sorted); });
+        if (!c.linkedAtStart)
+            link();
+        const vimtally::SaveOutcome outcome = linkedFiles.save(sunday);
+        if (c.followed) {
+            EXPECT_EQ(loadError, "");
+            EXPECT_EQ(readFile(notes), "alpha\r\nzeta\r\n");
+            continue;
+        }
+        EXPECT_EQ(loadError, c.linkedAtStart ? refused : "");
+        EXPECT_EQ(readFile(notes), "zeta\nalpha\n");
+        // Refused at the start, the file is never to be written; put in place meanwhile, it is
+        // told and not written.
+        EXPECT_EQ(outcome.allSaved, c.linkedAtStart);
+        ASSERT_EQ(outcome.outsideChanges.size(), c.linkedAtStart ? 0u : 1u);
+        if (!c.linkedAtStart) {
+            EXPECT_EQ(outcome.outsideChanges[0].problem, refused);
+        }
+    }
 }
 
 } // namespace

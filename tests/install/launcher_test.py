@@ -10,6 +10,7 @@ offscreen platform; the program quits after its first frame.
 import os
 import pwd
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -58,12 +59,25 @@ def first_week(launcher, program, failures):
         with open(launcher) as f:
             text = re.sub(r"^program=.*$", lambda m: 'program="%s"' % stand_in, f.read(),
                           count=1, flags=re.M)
+        # The first week as installed, readable by all, and a common umask: the files are the
+        # user's alone only if the launcher makes them so itself.
+        source = re.search(r'^first_week="?([^"\n]*)"?$', text, flags=re.M).group(1)
+        installed = os.path.join(top, "first-week")
+        shutil.copytree(source, installed)
+        for name in os.listdir(installed):
+            os.chmod(os.path.join(installed, name), 0o644)
+        text = re.sub(r"^first_week=.*$", lambda m: 'first_week="%s"' % installed, text,
+                      count=1, flags=re.M)
         copy = os.path.join(top, "launcher")
         with open(copy, "w") as f:
             f.write(text)
         os.chmod(copy, 0o755)
         data = os.path.join(top, "data")
-        result = run(copy, {"VIMTALLY_DATA": data}, top, log)
+        umask = os.umask(0o022)
+        try:
+            result = run(copy, {"VIMTALLY_DATA": data}, top, log)
+        finally:
+            os.umask(umask)
         given = files_in(data) if os.path.isdir(data) else {}
         if result.returncode != 0 or sorted(closed) != sorted(given) or len(closed) != 8:
             failures.append("first week: status %d, the launcher gave %s, the first close wrote "
