@@ -75,6 +75,9 @@ void MainWindow::buildPages() {
     for (SheetPage* page : {healthPage_, indulgePage_, exercisePage_})
         connect(page, &SheetPage::choiceMarked, this,
                 [this](const QString& cell) { announce(this, cell + QStringLiteral(", marked")); });
+    for (SheetPage* page : {healthPage_, indulgePage_, exercisePage_})
+        connect(page, &SheetPage::cellRestored, this,
+                [this](const QString& what) { announce(this, what); });
     configurePage_ = new ConfigurePage(week_, pageControl_);
     pageControl_->addTab(configurePage_, QStringLiteral("Configure"));
     helpPage_ = new HelpPage(pageControl_);

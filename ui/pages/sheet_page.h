@@ -46,6 +46,8 @@ public:
 signals:
     // A press put the mark into a cell, named by its item and day ("Beans, TUE").
     void choiceMarked(const QString& cellName);
+    // Ctrl+Z or its redo changed a cell back or again: what a screen reader should say of it.
+    void cellRestored(const QString& announcement);
 
 protected:
     void build() override;
@@ -54,6 +56,9 @@ private:
     void styleForStartup();
     void arm();
     void showReadOutAndPark();
+    // The read-out follows the keyboard's cursor too.
+    void showReadOut(CellPos cell);
+    void tellRestored(CellPos cell, const QString& how);
     void disarm();
     QString cellName(CellPos cell) const;
 
