@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <chrono>
 
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 
@@ -30,6 +31,7 @@ public:
     static constexpr QSize clientSize{1169, 653};
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -43,6 +45,9 @@ private:
     void startUp();
     void applyStartupColours();
     void showFirstTime();
+    // On a screen too small for the window: the pages and the status strip at their designed size
+    // in a scroll area filling the window.
+    void scrollPages();
     void recentreMainPage();
 
     // The week's end and the weekly totals list.
@@ -69,6 +74,9 @@ private:
     ConfigurePage* configurePage_ = nullptr;
     HelpPage* helpPage_ = nullptr;
     StatusStrip* statusStrip_ = nullptr;
+    // Made only when the window does not fit its screen.
+    QScrollArea* pageScroller_ = nullptr;
+    QWidget* scrolledPages_ = nullptr;
     QTimer* clockTimer_ = nullptr;
 };
 
