@@ -117,8 +117,9 @@ void KeyboardTest::weekByKeyboardAlone() {
     // The accelerator clicks as a button does, once it has shown itself pressed.
     key(Qt::Key_C, Qt::AltModifier);
     QTRY_COMPARE(control<OutlinedLabel>(window, "Gcap")->text(), QStringLiteral("000060"));
+    // The keyboard moves on from Calculate, gone off, to Delete, come on.
     auto* erase = control<ColorButton>(window, "erase1");
-    QVERIFY(tabTo(erase));
+    QCOMPARE(QApplication::focusWidget(), erase);
     key(Qt::Key_Space);
     for (const SheetNames& names : sheets)
         QCOMPARE(countMarks(control<SheetWidget>(window, names.sheet)->sheet()), 0);

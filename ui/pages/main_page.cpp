@@ -100,8 +100,16 @@ MainPage::MainPage(WeekEnd& weekEnd, QWidget* parent)
 
 void MainPage::showWeekEnd() {
     scoreDisplay_->setText(QString::fromStdString(scoreText(weekEnd_->score())));
-    calculateButton_->setEnabled(weekEnd_->calculateOffered());
-    deleteButton_->setEnabled(weekEnd_->deleteOffered());
+    const bool calculate = weekEnd_->calculateOffered();
+    const bool erase = weekEnd_->deleteOffered();
+    // A button comes on before the other goes off: the keyboard leaving the button that goes off
+    // (Calculate, just pressed) moves on to it rather than out of the page.
+    if (calculate)
+        calculateButton_->setEnabled(true);
+    if (erase)
+        deleteButton_->setEnabled(true);
+    calculateButton_->setEnabled(calculate);
+    deleteButton_->setEnabled(erase);
     weekNotKeptNote_->setVisible(weekEnd_->counted() && weekEnd_->score() <= 0);
 }
 
