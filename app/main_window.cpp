@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
+#include <cmath>
 
 namespace vimtally {
 
@@ -171,12 +172,17 @@ void MainWindow::showFirstTime() {
                    frameGeometry().bottom() - geometry().bottom());
     const QSize outer = size().grownBy(frame);
     if (outer.width() > available.width() || outer.height() > available.height()) {
-        // The window manager may not have told the frame yet: the usual title bar and border.
-        if (frame.isNull() && windowHandle() &&
-            !windowHandle()->flags().testFlag(Qt::FramelessWindowHint))
+        // The window manager may not have told the frame yet: room is kept for a usual one.
+        if (frame.isNull() && windowHandle())
             frame = windowHandle()->frameMargins();
+        if (frame.isNull())
+            frame = QMargins(8, 31, 8, 8);
         scrollPages();
-        resize(size().boundedTo(available.size().shrunkBy(frame)));
+        QSize room = available.size().shrunkBy(frame);
+        // At a fractional scale the screen's size in our pixels is rounded, maybe up.
+        if (const qreal ratio = devicePixelRatioF(); ratio != std::floor(ratio))
+            room -= QSize(1, 1);
+        resize(size().boundedTo(room));
     }
     QRect outerRect({}, size().grownBy(frame));
     outerRect.moveCenter(available.center());
