@@ -273,6 +273,10 @@ void TestSheetWidget::doubleClickMarksOnce() {
     QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
     QVERIFY(!h.marking.isArmed());
     QCOMPARE(h.log, QStringList({"select 2,5", "click", "up", "up"}));
+    // The double-click opens the cell's text for editing, as F2 does.
+    QVERIFY(h.widget->isEditorVisible());
+    QCOMPARE(h.widget->editor()->geometry(), h.widget->cellRect(tueOfRow5));
+    QCOMPARE(QApplication::focusWidget(), h.widget->editor());
 }
 
 void TestSheetWidget::dragMarksOnlyThePressedCell() {
