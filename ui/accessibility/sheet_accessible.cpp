@@ -99,7 +99,7 @@ bool SheetAccessible::hasKeyboard() const {
 
 QAccessibleInterface* SheetAccessible::focusChild() const {
     const Sheet& sheet = sheetWidget()->sheet();
-    const CellPos cursor = sheetWidget()->cursor();
+    const CellPos cursor = sheetWidget()->cursorCell();
     if (!hasKeyboard() || !sheet.contains(cursor) || sheet.isTitleCell(cursor))
         return nullptr;
     return cell(cursor);
@@ -291,7 +291,7 @@ QAccessible::State SheetCellAccessible::state() const {
     const SheetAccessible* table = sheetTable();
     if (isSelected())
         state.selected = true;
-    if (table && cell_ == sheetWidget()->cursor() && table->hasKeyboard())
+    if (table && cell_ == sheetWidget()->cursorCell() && table->hasKeyboard())
         state.focused = true;
     return state;
 }

@@ -154,7 +154,7 @@ void SheetWidget::drawCell(QPainter& painter, CellPos cell, const QRect& rect) {
                      displayText(sheet_.cell(cell.col, cell.row)));
     if (cell == current && !title)
         drawDottedRect(painter, rect.adjusted(1, 1, -2, -2), ink);
-    if (cell == cursor() && showsCursor()) {
+    if (cell == cursorCell() && showsCursor()) {
         // Two whole pixels inside the cell's lines, so a denser screen doubles them in place.
         const QColor mark = palette().color(QPalette::Highlight);
         const QRect inner = rect.adjusted(2, 2, -2, -2);
@@ -165,11 +165,11 @@ void SheetWidget::drawCell(QPainter& painter, CellPos cell, const QRect& rect) {
     }
 }
 
-CellPos SheetWidget::cursor() const {
+CellPos SheetWidget::cursorCell() const {
     return cursorOnItems(sheet_, cursor_);
 }
 
-void SheetWidget::setCursor(CellPos cell) {
+void SheetWidget::setCursorCell(CellPos cell) {
     updateCursorCell();
     cursor_ = cursorOnItems(sheet_, cell);
     if (!sheet_.contains(cursor_))
@@ -185,7 +185,7 @@ bool SheetWidget::showsCursor() const {
 }
 
 void SheetWidget::updateCursorCell() {
-    const CellPos cell = cursor();
+    const CellPos cell = cursorCell();
     if (sheet_.contains(cell))
         viewport()->update(layout_.cellRectWithLines(cell));
 }
@@ -264,9 +264,9 @@ void SheetWidget::keyPressEvent(QKeyEvent* event) {
     } else if (pressesCell(event->key(), event->modifiers())) {
         if (!event->isAutoRepeat())
             pressCursorCell();
-    } else if (event->key() == Qt::Key_F2 && sheet_.contains(cursor())) {
-        scrollToShow(cursor());
-        placeEditor(cursor());
+    } else if (event->key() == Qt::Key_F2 && sheet_.contains(cursorCell())) {
+        scrollToShow(cursorCell());
+        placeEditor(cursorCell());
     } else {
         // Any other key moves the cursor or does nothing; typing never reaches a cell.
         moveCursorByKey(event->key(), event->modifiers());
@@ -287,18 +287,18 @@ void SheetWidget::focusOutEvent(QFocusEvent* event) {
 }
 
 void SheetWidget::moveCursorByKey(int key, Qt::KeyboardModifiers modifiers) {
-    const CellPos from = cursor();
+    const CellPos from = cursorCell();
     if (!sheet_.contains(from))
         return;
     const KeyView view{layout_.topRow(), layout_.lastRowInView(), layout_.rowsInView()};
     const CellPos to = cursorTarget(sheet_, from, key, modifiers, view);
-    setCursor(to);
+    setCursorCell(to);
     if (to != from)
         emit cursorMoved(to);
 }
 
 void SheetWidget::pressCursorCell() {
-    const CellPos cell = cursor();
+    const CellPos cell = cursorCell();
     if (!sheet_.contains(cell))
         return;
     hideEditor();
@@ -325,7 +325,7 @@ bool SheetWidget::stepHistory(int key, Qt::KeyboardModifiers modifiers) {
     if (!cell)
         return true;
     scrollToShow(*cell);
-    setCursor(*cell);
+    setCursorCell(*cell);
     if (undo)
         emit undone(*cell);
     else
@@ -470,7 +470,7 @@ void SheetWidget::selectionChanged(CellPos oldAnchor, CellPos oldCurrent) {
 // The keyboard is on the cursor's cell; with no item to mark, on the sheet itself, which Qt
 // announces.
 void SheetWidget::announceFocusedCell() {
-    const CellPos current = cursor();
+    const CellPos current = cursorCell();
     if (!QAccessible::isActive() || !isDayCell(current))
         return;
     const QWidget* focused = QApplication::focusWidget();

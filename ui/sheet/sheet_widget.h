@@ -51,9 +51,9 @@ public:
 
     // The keyboard's cursor: a day cell of a row naming an item, the first item's Monday until
     // moved; outside the sheet while no row names an item.
-    CellPos cursor() const;
+    CellPos cursorCell() const;
     // Moves the cursor to a cell of the items (the nearest one), scrolling it into view.
-    void setCursor(CellPos cell);
+    void setCursorCell(CellPos cell);
 
     bool isEditorVisible() const;
     // Made when a cell is first edited; null until then.

@@ -576,7 +576,7 @@ void TestAccessibleWidgets::sheetCurrentCellAndSelection() {
     QAccessibleInterface* current = table->cellAt(1, 2);
     QCOMPARE(iface->focusChild(), monday);
     QVERIFY(!current->state().focused);
-    view.setCursor({3, 2});
+    view.setCursorCell({3, 2});
     QCOMPARE(iface->focusChild(), current);
     QVERIFY(current->state().focused);
     QVERIFY(!monday->state().focused);

@@ -341,7 +341,7 @@ void TestSheetWidget::keysMoveOnlyTheCursor() {
     Harness h;
     QVERIFY(h.show());
     h.marking.arm();
-    QCOMPARE(h.widget->cursor(), CellPos(1, 1));
+    QCOMPARE(h.widget->cursorCell(), CellPos(1, 1));
     if (reached.row == -1) {
         int rowsInView = 0;
         while (h.whollyInView({1, 1 + rowsInView}))
@@ -353,7 +353,7 @@ void TestSheetWidget::keysMoveOnlyTheCursor() {
     QSignalSpy moved(h.widget, &SheetWidget::cursorMoved);
 
     QTest::keyClick(h.widget, static_cast<Qt::Key>(key), modifiers);
-    QCOMPARE(h.widget->cursor(), reached);
+    QCOMPARE(h.widget->cursorCell(), reached);
     QVERIFY(h.whollyInView(reached));
     QCOMPARE(moved.size(), reached == CellPos(1, 1) ? 0 : 1);
     QVERIFY(h.log.isEmpty());
@@ -394,7 +394,7 @@ void TestSheetWidget::spaceOrEnterPressesTheCursorCell() {
     QVERIFY(!h.marking.isArmed());
     QVERIFY(!h.widget->isEditorVisible());
     QCOMPARE(QApplication::focusWidget(), h.widget);
-    QCOMPARE(h.widget->cursor(), CellPos(2, 2));
+    QCOMPARE(h.widget->cursorCell(), CellPos(2, 2));
 
     // Disarmed, a second press only reads out; a stray Space leaves the mark.
     QTest::keyClick(h.widget, Qt::Key_Space);
@@ -431,7 +431,7 @@ void TestSheetWidget::otherKeysChangeNothing() {
     QCOMPARE(h.readOut, "before");
     QVERIFY(h.marking.isArmed());
     QVERIFY(!h.widget->isEditorVisible());
-    QCOMPARE(h.widget->cursor(), CellPos(1, 1));
+    QCOMPARE(h.widget->cursorCell(), CellPos(1, 1));
     QCOMPARE(QApplication::focusWidget(), h.widget);
 }
 
@@ -521,7 +521,7 @@ void TestSheetWidget::f2EditsTheCursorCell() {
     QCOMPARE(editor->cursorPosition(), 1);
     QTest::keyClick(editor, Qt::Key_Down);
     QVERIFY(!h.widget->isEditorVisible());
-    QCOMPARE(h.widget->cursor(), CellPos(1, 3));
+    QCOMPARE(h.widget->cursorCell(), CellPos(1, 3));
     QCOMPARE(QApplication::focusWidget(), h.widget);
     QTest::keyClick(h.widget, Qt::Key_F2);
     QTest::keyClick(editor, Qt::Key_Escape);
@@ -558,7 +558,7 @@ void TestSheetWidget::undoTakesBackMarksAndEditsLastFirst() {
         QTest::keyClick(h.widget, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(h.text(cell), QString());
         QCOMPARE(undone.takeLast().at(0).value<CellPos>(), cell);
-        QCOMPARE(h.widget->cursor(), cell);
+        QCOMPARE(h.widget->cursorCell(), cell);
         QVERIFY(h.whollyInView(cell));
     }
     QCOMPARE(countMarks(h.sheet), 0);
@@ -592,7 +592,7 @@ void TestSheetWidget::pressOnVisibleEditorGoesToTheEditor() {
     h.log.clear();
     const auto before = h.cells();
 
-    const QPoint onEditor = h.viewport()->mapTo(&h.window, h.centre(h.widget->cursor()));
+    const QPoint onEditor = h.viewport()->mapTo(&h.window, h.centre(h.widget->cursorCell()));
     QTest::mouseClick(h.window.windowHandle(), Qt::LeftButton, {}, onEditor);
     QVERIFY(h.log.isEmpty());
     QVERIFY(h.marking.isArmed());
