@@ -274,7 +274,10 @@ void SheetWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void SheetWidget::focusInEvent(QFocusEvent* event) {
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+    // Tab brings the keyboard here, and so does a page turned by Ctrl+Tab after Tab was used:
+    // Qt marks the window while its focus moves by the keyboard.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+        window()->testAttribute(Qt::WA_KeyboardFocusChange))
         keyboardInUse_ = true;
     updateCursorCell();
     QAbstractScrollArea::focusInEvent(event);
