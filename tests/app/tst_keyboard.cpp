@@ -1,11 +1,15 @@
 #include "record/sheet.h"
 #include "record/sheet_rules.h"
 #include "ui/controls/color_button.h"
+#include "ui/help/adjustor.h"
+#include "ui/help/scrolling_credits.h"
+#include "ui/line_editor/line_editor.h"
 #include "ui/sheet/sheet_widget.h"
 #include "window_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 
 using namespace vimtally;
@@ -76,6 +80,7 @@ private slots:
     void tabLeavesEverySheet_data();
     void tabLeavesEverySheet();
     void ctrlZTakesBackAMarkFromTheFile();
+    void helpTextByKeyboardAfterTheSpeed();
 };
 
 // Each sheet marked, the week calculated and its marks deleted, with keys only.
@@ -203,6 +208,29 @@ void KeyboardTest::ctrlZTakesBackAMarkFromTheFile() {
     QCOMPARE(control<QLabel>(window, "locate")->text(), QStringLiteral("Column 2,Row 3"));
     fixture.stop();
     QCOMPARE(marksInFile(fixture.readFile("hfood.txt")), QStringList{"1,1"});
+}
+
+// Ctrl+Tab onto the Help page puts the keyboard on the speed, as ever; the speed keeps Tab for
+// itself, so the text is reached with Shift+Tab from the tabs, and Space pauses it.
+void KeyboardTest::helpTextByKeyboardAfterTheSpeed() {
+    WindowFixture fixture;
+    fixture.writeStandardFiles();
+    MainWindow& window = fixture.start();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* pages = control<QTabWidget>(window, "Tabber");
+    pages->setCurrentIndex(4);
+    control<LineEditor>(window, "Memindulge")->setFocus(Qt::TabFocusReason);
+
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(pages->currentIndex(), 5);
+    QVERIFY(inside(control<Adjustor>(window, "twist")));
+    auto* helpText = control<ScrollingCredits>(window, "helper");
+    pages->tabBar()->setFocus(Qt::TabFocusReason);
+    QVERIFY(tabTo(helpText, true));
+    QVERIFY(!helpText->isPaused());
+    key(Qt::Key_Space);
+    QVERIFY(helpText->isPaused());
 }
 
 QTEST_MAIN(KeyboardTest)
