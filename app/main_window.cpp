@@ -20,10 +20,13 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
+#include <cmath>
 
 namespace vimtally {
 
@@ -180,20 +183,79 @@ void MainWindow::showEvent(QShowEvent* event) {
     guarded([this] { showFirstTime(); });
 }
 
+// Centred on the screen; where the screen is smaller than the window (a small or scaled
+// screen), inside its free area with the title bar on screen, the pages scrolling.
 void MainWindow::showFirstTime() {
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QMargins frame(geometry().left() - frameGeometry().left(),
+                   geometry().top() - frameGeometry().top(),
+                   frameGeometry().right() - geometry().right(),
+                   frameGeometry().bottom() - geometry().bottom());
+    const QSize outer = size().grownBy(frame);
+    if (outer.width() > available.width() || outer.height() > available.height()) {
+        // The window manager may not have told the frame yet: room is kept for a usual one.
+        if (frame.isNull() && windowHandle())
+            frame = windowHandle()->frameMargins();
+        if (frame.isNull())
+            frame = QMargins(8, 31, 8, 8);
+        scrollPages();
+        QSize room = available.size().shrunkBy(frame);
+        // At a fractional scale the screen's size in our pixels is rounded, maybe up.
+        if (const qreal ratio = devicePixelRatioF(); ratio != std::floor(ratio))
+            room -= QSize(1, 1);
+        resize(size().boundedTo(room));
+    }
+    QRect outerRect({}, size().grownBy(frame));
+    outerRect.moveCenter(available.center());
+    outerRect.moveLeft(std::max(outerRect.left(), available.left()));
+    outerRect.moveTop(std::max(outerRect.top(), available.top()));
+    move(outerRect.topLeft());
+}
+
+void MainWindow::scrollPages() {
+    if (pageScroller_)
+        return;
+    scrolledPages_ = new QWidget;
+    scrolledPages_->setMinimumSize(clientSize);
+    pageControl_->setParent(scrolledPages_);
+    statusStrip_->setParent(scrolledPages_);
+    pageControl_->show();
+    statusStrip_->show();
+    scrolledPages_->installEventFilter(this);
+    pageScroller_ = new QScrollArea(this);
+    pageScroller_->setObjectName(QStringLiteral("pageScroller"));
+    pageScroller_->setFrameShape(QFrame::NoFrame);
+    pageScroller_->setFocusPolicy(Qt::NoFocus);
+    pageScroller_->setWidgetResizable(true);
+    pageScroller_->setWidget(scrolledPages_);
+    pageScroller_->setGeometry(rect());
+    pageScroller_->show();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scrolledPages_ && event->type() == QEvent::Resize)
+        guarded([this] { recentreMainPage(); });
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    guarded([this] { recentreMainPage(); });
+    if (pageScroller_)
+        pageScroller_->setGeometry(rect());
+    else
+        guarded([this] { recentreMainPage(); });
 }
 
 void MainWindow::recentreMainPage() {
-    pageControl_->resize(width(), std::max(0, height() - StatusStrip::height));
-    statusStrip_->setGeometry(0, height() - StatusStrip::height, width(), StatusStrip::height);
-    const int outerWidth = frameGeometry().width();
+    const QWidget* holder = pageControl_->parentWidget();
+    const int width = holder->width();
+    const int height = holder->height();
+    pageControl_->resize(width, std::max(0, height - StatusStrip::height));
+    statusStrip_->setGeometry(0, height - StatusStrip::height, width, StatusStrip::height);
+    const int outerWidth = width + frameGeometry().width() - this->width();
     mainPage_->centreItems(outerWidth);
     mainPage_->centreLink(outerWidth);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 
@@ -31,6 +32,7 @@ public:
     static constexpr QSize clientSize{1169, 653};
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -46,6 +48,9 @@ private:
     // Start-up findings that do not stop it, each in a box of its own.
     void showStartNotices();
     void showFirstTime();
+    // On a screen too small for the window: the pages and the status strip at their designed size
+    // in a scroll area filling the window.
+    void scrollPages();
     void recentreMainPage();
 
     // Status bar and page captions.
@@ -66,6 +71,9 @@ private:
     ConfigurePage* configurePage_ = nullptr;
     HelpPage* helpPage_ = nullptr;
     StatusStrip* statusStrip_ = nullptr;
+    // Made only when the window does not fit its screen.
+    QScrollArea* pageScroller_ = nullptr;
+    QWidget* scrolledPages_ = nullptr;
     QTimer* clockTimer_ = nullptr;
 };
 

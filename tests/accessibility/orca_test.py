@@ -166,8 +166,8 @@ def healthy_food_page(read):
              settle=1.5)
     read.say(["KP_Insert+KP_Home"], r"^Main Healthy Food", "Healthy Food: back to the top")
     read.lines([r"MON TUE", r"^To Make", r"^Beans\s+Y\s*$"], "Healthy Food, marked")
-    # A key on the parked sheet reaches the last row's Sunday cell: spoken with its day.
-    read.say(["Right"], r"\bSUN\b", "a cell reached by a key is spoken with its day")
+    # The keyboard's cursor went with the click: Right moves it to Wednesday, spoken with its day.
+    read.say(["Right"], r"\bWED\b", "a cell reached by a key is spoken with its day")
 
 
 def mark_by_action(read, pyatspi, app):

@@ -132,12 +132,14 @@ void MarkingTest::armButtonLeavesTheKeyboardWithTheSheet() {
     QTest::mouseClick(control<ColorButton>(window, "Hbutton"), Qt::LeftButton);
     QVERIFY(grid->hasFocus());
 
-    // The Down arrow from the parked corner reaches the last day of the last row, which names no
-    // item and so takes no mark; no release follows, so the sheet stays armed.
+    // The Down arrow moves the keyboard's cursor to the second item and reads it out; it marks
+    // nothing and the sheet stays armed until Space presses the cell.
     QTest::keyClick(grid, Qt::Key_Down);
-    QCOMPARE(grid->sheet().cell(7, 100), std::string());
-    QCOMPARE(control<QLabel>(window, "locate")->text(), QStringLiteral("Column 8,Row 101"));
-    QVERIFY(pressMarks(window, 1, "Health", {1, 1}));
+    QCOMPARE(control<QLabel>(window, "locate")->text(), QStringLiteral("Column 2,Row 3"));
+    QCOMPARE(countMarks(grid->sheet()), 0);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QCOMPARE(grid->sheet().cell(1, 2), std::string("Y"));
+    QVERIFY(!pressMarks(window, 1, "Health", {1, 1}));
 }
 
 namespace {
@@ -194,7 +196,7 @@ void MarkingTest::ctrlTabTurnsThePageFromAnyControl() {
     case FocusedControl::SheetEditor:
         control<QTabWidget>(window, "Tabber")->setCurrentIndex(startPage);
         grid->setFocus();
-        QTest::keyClick(grid, Qt::Key_Down); // disarmed: opens the editor, marks nothing
+        QTest::keyClick(grid, Qt::Key_F2); // opens the editor, marks nothing
         QTest::mouseClick(armButton, Qt::LeftButton);
         QVERIFY(grid->isEditorVisible());
         break;

@@ -24,7 +24,7 @@ def first_visible_window(display, name_pattern, pid, timeout=30.0):
     return None
 
 
-def start_xvfb(check):
+def start_xvfb(check, size="1280x800"):
     """A virtual screen of our own, and its display name; (None, None) when there is none."""
     if not all(check.has_tool(tool) for tool in ("Xvfb", "xdotool", "xmodmap")):
         return None, None
@@ -32,7 +32,7 @@ def start_xvfb(check):
     # No reset when the last client leaves: a reset while the program connects (after an
     # xdotool look, say) refuses the program's connection.
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               "1280x800x24", "-nolisten", "tcp", "-noreset"],
+                               size + "x24", "-nolisten", "tcp", "-noreset"],
                               pass_fds=[write_end], stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
     os.close(write_end)
@@ -52,9 +52,9 @@ def on_screen(display, env_extra=None, **how):
 
 
 @contextlib.contextmanager
-def xvfb(check):
+def xvfb(check, size="1280x800"):
     """start_xvfb() for a with block, which ends that server (and no other) on the way out."""
-    server, display = start_xvfb(check)
+    server, display = start_xvfb(check, size)
     try:
         yield server, display
     finally:

@@ -99,10 +99,10 @@ bool SheetAccessible::hasKeyboard() const {
 
 QAccessibleInterface* SheetAccessible::focusChild() const {
     const Sheet& sheet = sheetWidget()->sheet();
-    const CellPos current = sheet.current();
-    if (!hasKeyboard() || !sheet.contains(current) || sheet.isTitleCell(current))
+    const CellPos cursor = sheetWidget()->cursorCell();
+    if (!hasKeyboard() || !sheet.contains(cursor) || sheet.isTitleCell(cursor))
         return nullptr;
-    return cell(current);
+    return cell(cursor);
 }
 
 void* SheetAccessible::interface_cast(QAccessible::InterfaceType type) {
@@ -291,7 +291,7 @@ QAccessible::State SheetCellAccessible::state() const {
     const SheetAccessible* table = sheetTable();
     if (isSelected())
         state.selected = true;
-    if (table && cell_ == sheetWidget()->sheet().current() && table->hasKeyboard())
+    if (table && cell_ == sheetWidget()->cursorCell() && table->hasKeyboard())
         state.focused = true;
     return state;
 }

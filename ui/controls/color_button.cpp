@@ -110,7 +110,8 @@ bool ColorButton::event(QEvent* event) {
 void ColorButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), faceColor_);
-    const bool held = isDown();
+    // A checked button stays pressed in, so that a state it holds (a sheet armed) shows.
+    const bool held = isDown() || isChecked();
     drawBevel(painter, rect(), bevelSize_, held ? darkShade_ : lightShade_,
               held ? lightShade_ : darkShade_);
 

@@ -10,7 +10,8 @@ namespace vimtally {
 
 // A push button that draws its own face, bevel and caption from the colours it is given.
 // Any mouse button held on it shows it pressed; only the left button clicks. It is a
-// keyboard stop, but a mouse press leaves the keyboard focus where it was. Its "&" accelerator
+// keyboard stop, but a mouse press leaves the keyboard focus where it was. Checked, it is drawn
+// pressed in. Its "&" accelerator
 // clicks it from anywhere in its window while it is enabled, even when its page is hidden.
 class ColorButton : public QAbstractButton {
     Q_OBJECT

@@ -4,8 +4,11 @@
 #include "ui/help/help_markup.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace vimtally {
@@ -27,6 +30,7 @@ ScrollingCredits::ScrollingCredits(QWidget* parent) : QWidget(parent), stepTimer
     stepTimer_.setTimerType(Qt::PreciseTimer);
     stepTimer_.setInterval(interval_);
     connect(&stepTimer_, &QTimer::timeout, this, &ScrollingCredits::step);
+    setFocusPolicy(Qt::StrongFocus);
     layOutLines();
 }
 
@@ -72,6 +76,7 @@ void ScrollingCredits::setShowBorder(bool show) {
 
 void ScrollingCredits::setAnimate(bool on) {
     animate_ = on;
+    paused_ = false;
     if (on) {
         scrollOffset_ = height() + textLineHeight_;
         stepTimer_.start(interval_);
@@ -88,6 +93,78 @@ void ScrollingCredits::setInterval(int milliseconds) {
     stepTimer_.setInterval(milliseconds);
 }
 
+void ScrollingCredits::setPaused(bool paused) {
+    if (!animate_ || paused == paused_)
+        return;
+    paused_ = paused;
+    if (paused)
+        stepTimer_.stop();
+    else
+        stepTimer_.start(interval_);
+}
+
+void ScrollingCredits::scrollBy(int pixels) {
+    if (!animate_ || pixels == 0)
+        return;
+    // A pass runs from the bottom edge up to the whole text above the top; by hand it wraps
+    // round at both ends.
+    const int top = height() + textLineHeight_; // where a pass starts
+    const int bottom = -(int(credits_.size()) * textLineHeight_);
+    const int length = top - bottom + 1;
+    scrollOffset_ = bottom + ((scrollOffset_ - pixels - bottom) % length + length) % length;
+    update();
+}
+
+void ScrollingCredits::wheelEvent(QWheelEvent* event) {
+    if (!animate_) {
+        event->ignore();
+        return;
+    }
+    // Three lines a notch, as a text view scrolls.
+    wheelRemainder_ += event->angleDelta().y();
+    const int notches = wheelRemainder_ / 120;
+    wheelRemainder_ -= notches * 120;
+    scrollBy(-notches * 3 * textLineHeight_);
+    event->accept();
+}
+
+void ScrollingCredits::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        setPaused(!paused_);
+    QWidget::mousePressEvent(event);
+}
+
+void ScrollingCredits::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+        setPaused(!paused_);
+        break;
+    case Qt::Key_Up:
+        scrollBy(-textLineHeight_);
+        break;
+    case Qt::Key_Down:
+        scrollBy(textLineHeight_);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void ScrollingCredits::focusInEvent(QFocusEvent* event) {
+    keyboardFocus_ =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ScrollingCredits::focusOutEvent(QFocusEvent* event) {
+    keyboardFocus_ = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
 void ScrollingCredits::step() {
     // Every line counts at the text font's height here, so the taller title line makes the last
     // line still visible near the top when the new pass begins.
@@ -99,7 +176,7 @@ void ScrollingCredits::step() {
     --scrollOffset_;
     // Everything inside the border moves up one pixel: the backing store shifts what it holds
     // and only the newly exposed bottom row is composed, instead of the whole box each step.
-    const int inset = showBorder_ ? 1 : 0;
+    const int inset = showBorder_ || keyboardFocus_ ? 1 : 0;
     scroll(0, -1, rect().adjusted(inset, inset, -inset, -inset));
 }
 
@@ -213,11 +290,12 @@ void ScrollingCredits::compose(QPainter& painter) {
 
     // Whole pixels, not a pen's lines: on a denser screen a pen's line lands half a pixel up and
     // left, inside the area that scrolls, and every step would leave a stripe of it behind.
-    if (showBorder_) {
-        painter.fillRect(0, 0, boxWidth, 1, borderColor_);
-        painter.fillRect(0, boxHeight - 1, boxWidth, 1, borderColor_);
-        painter.fillRect(0, 0, 1, boxHeight, borderColor_);
-        painter.fillRect(boxWidth - 1, 0, 1, boxHeight, borderColor_);
+    if (showBorder_ || keyboardFocus_) {
+        const QColor border = keyboardFocus_ ? palette().color(QPalette::Highlight) : borderColor_;
+        painter.fillRect(0, 0, boxWidth, 1, border);
+        painter.fillRect(0, boxHeight - 1, boxWidth, 1, border);
+        painter.fillRect(0, 0, 1, boxHeight, border);
+        painter.fillRect(boxWidth - 1, 0, 1, boxHeight, border);
     }
 }
 

@@ -12,7 +12,9 @@ class QPainter;
 
 namespace vimtally {
 
-// A box whose lines of text, each with its own style codes, scroll upwards without end.
+// A box whose lines of text, each with its own style codes, scroll upwards without end. The
+// reader may take over: the wheel (or Up and Down) scrolls the text by hand, and a click or Space
+// pauses the scrolling and resumes it.
 class ScrollingCredits : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor)
@@ -51,6 +53,13 @@ public:
     // Height of one line in the text font, the unit of a pass's length.
     int textLineHeight() const { return textLineHeight_; }
 
+    // Stopped by hand while animating, where the text stands.
+    bool isPaused() const { return paused_; }
+    void setPaused(bool paused);
+
+    // Moves the scrolling text up (positive) or down by pixels, wrapping round as a pass does.
+    void scrollBy(int pixels);
+
     // One tick of the step timer.
     void step();
 
@@ -62,6 +71,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct LineLayout {
@@ -86,6 +100,10 @@ private:
     QColor borderColor_ = Qt::black;
     bool showBorder_ = true;
     bool animate_ = false;
+    bool paused_ = false;
+    // Reached by Tab: the border shows the keyboard is here. A click shows nothing new.
+    bool keyboardFocus_ = false;
+    int wheelRemainder_ = 0; // eighths of a degree not yet scrolled
     int interval_ = 10;
     int scrollOffset_ = 0;
     int textLineHeight_ = 0;

@@ -42,6 +42,9 @@ void HelpPage::build() {
     // Each accepted position becomes the text's step interval.
     connect(speedAdjustor_, &Adjustor::adjusted, this,
             [this] { helpScroller_->setInterval(speedAdjustor_->position()); });
+    // The speed comes first to the keyboard, as before the text took it too.
+    // (Qt orders the box the adjustor hands its focus to, not the adjustor itself.)
+    QWidget::setTabOrder(speedAdjustor_->focusProxy(), helpScroller_);
     // The designed position is accepted while the page is built, like any other.
     speedAdjustor_->requestPosition(10);
     if (startupColours_)

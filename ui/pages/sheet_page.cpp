@@ -1,6 +1,7 @@
 #include "ui/pages/sheet_page.h"
 
 #include "ui/announcer.h"
+#include "record/sheet_rules.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/rect_shape.h"
 #include "ui/pages/design.h"
@@ -45,7 +46,7 @@ void SheetPage::build() {
     armButton_->setTextColor(design::yellow);
     armButton_->setFaceColor(design::maroon);
     armButton_->setToolTip(QStringLiteral("Click this Button each Time\nBefore Making a Choice"));
-    // Checked while the sheet is armed, for a reader to say so; it is drawn as before.
+    // Checked while the sheet is armed, for a reader to say so and the eye to see it pressed in.
     armButton_->setCheckable(true);
     armButton_->setChecked(marking_.isArmed());
 
@@ -64,6 +65,11 @@ void SheetPage::build() {
     connect(armButton_, &ColorButton::clicked, this, &SheetPage::arm);
     connect(sheetView_, &SheetWidget::clicked, this, &SheetPage::showReadOutAndPark);
     connect(sheetView_, &SheetWidget::released, this, &SheetPage::disarm);
+    connect(sheetView_, &SheetWidget::cursorMoved, this, &SheetPage::showReadOut);
+    connect(sheetView_, &SheetWidget::undone, this,
+            [this](CellPos cell) { tellRestored(cell, QStringLiteral("undone")); });
+    connect(sheetView_, &SheetWidget::redone, this,
+            [this](CellPos cell) { tellRestored(cell, QStringLiteral("redone")); });
     if (startupColours_)
         styleForStartup();
 }
@@ -83,10 +89,22 @@ void SheetPage::disarm() {
 // that one included, raise the select-cell event again.
 void SheetPage::showReadOutAndPark() {
     const SheetMarking::Reached reached = marking_.cellReached();
-    readOut_->setText(QString::fromStdString(reached.readOut));
-    readOut_->adjustSize();
+    showReadOut(reached.cell);
     if (reached.marked)
         announce(this, cellName(reached.cell) + QStringLiteral(", marked"));
+}
+
+void SheetPage::showReadOut(CellPos cell) {
+    readOut_->setText(QString::fromStdString(readOutText(cell)));
+    readOut_->adjustSize();
+}
+
+void SheetPage::tellRestored(CellPos cell, const QString& how) {
+    showReadOut(cell);
+    const QString text = displayText(sheet_.cell(cell.col, cell.row)).trimmed();
+    announce(this,
+             QStringLiteral("%1, %2, now %3")
+            .arg(cellName(cell), how, text.isEmpty() ? QStringLiteral("blank") : text));
 }
 
 QString SheetPage::cellName(CellPos cell) const {

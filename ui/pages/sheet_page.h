@@ -50,6 +50,9 @@ private:
     void styleForStartup();
     void arm();
     void showReadOutAndPark();
+    // The read-out follows the keyboard's cursor too.
+    void showReadOut(CellPos cell);
+    void tellRestored(CellPos cell, const QString& how);
     void disarm();
     QString cellName(CellPos cell) const;
 

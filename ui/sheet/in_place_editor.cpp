@@ -9,6 +9,12 @@ namespace vimtally {
 InPlaceEditor::InPlaceEditor(QWidget* parent) : QLineEdit(parent) {
     setFrame(false);
     setAlignment(Qt::AlignCenter);
+    // Never a Tab stop of its own: it opens on a cell and gives the keyboard back when done.
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+bool InPlaceEditor::focusNextPrevChild(bool) {
+    return false;
 }
 
 void InPlaceEditor::keyPressEvent(QKeyEvent* event) {
@@ -16,15 +22,7 @@ void InPlaceEditor::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    EditorCaret caret;
-    caret.textLength = static_cast<int>(text().size());
-    if (hasSelectedText()) {
-        caret.selectionStart = selectionStart();
-        caret.selectionEnd = selectionEnd();
-    } else {
-        caret.selectionStart = caret.selectionEnd = cursorPosition();
-    }
-    if (editorHandsOver(event->key(), event->modifiers(), caret)) {
+    if (editorHandsOver(event->key(), event->modifiers())) {
         event->accept();
         emit keyHandedOver(event->key(), event->modifiers());
         return;

@@ -4,9 +4,9 @@
 
 namespace vimtally {
 
-// The line editor that sits on a sheet's current cell. The keys that move between cells are
-// handed to the sheet; accelerators (Alt) go on to the window untouched; every other key edits.
-// Tab and Shift+Tab reach keyPressEvent because the sheet refuses to pass the focus on.
+// The line editor that sits on a sheet's cell while it is edited. The keys that move between
+// cells, Escape and Tab are handed to the sheet, which closes it; accelerators (Alt) go on to
+// the window untouched; every other key edits.
 class InPlaceEditor : public QLineEdit {
     Q_OBJECT
 
@@ -17,6 +17,8 @@ signals:
     void keyHandedOver(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
+    // Refused, so that Tab and Shift+Tab reach keyPressEvent and the sheet passes the focus on.
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 

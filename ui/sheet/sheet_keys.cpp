@@ -1,107 +1,115 @@
 #include "ui/sheet/sheet_keys.h"
 
-#include <QString>
+#include "record/sheet_rules.h"
+
 #include <algorithm>
 
 namespace vimtally {
 
 namespace {
 
-CellPos stepForward(const Sheet& sheet, CellPos cell) {
-    ++cell.col;
-    if (cell.col >= sheet.colCount()) {
-        cell.col = sheet.fixedCols();
-        ++cell.row;
-        if (cell.row >= sheet.rowCount())
-            cell.row = sheet.fixedRows();
-    }
-    return cell;
+// The first row naming an item from a row on, going by step (1 down, -1 up); -1 when none.
+int itemRowFrom(const Sheet& sheet, int row, int step) {
+    for (; row >= sheet.fixedRows() && row < sheet.rowCount(); row += step)
+        if (namesItem(sheet, row))
+            return row;
+    return -1;
 }
 
-CellPos stepBack(const Sheet& sheet, CellPos cell) {
-    --cell.col;
-    if (cell.col < sheet.fixedCols()) {
-        cell.col = sheet.colCount() - 1;
-        --cell.row;
-        if (cell.row < sheet.fixedRows())
-            cell.row = sheet.rowCount() - 1;
-    }
-    return cell;
+int firstDayCol(const Sheet& sheet) {
+    return sheet.fixedCols();
 }
 
-CellPos intoDayCells(const Sheet& sheet, CellPos cell) {
-    return {std::clamp(cell.col, sheet.fixedCols(), sheet.colCount() - 1),
-            std::clamp(cell.row, sheet.fixedRows(), sheet.rowCount() - 1)};
+int lastDayCol(const Sheet& sheet) {
+    return sheet.colCount() - 1;
 }
 
 } // namespace
 
-CellPos keyTarget(const Sheet& sheet, CellPos from, int key, Qt::KeyboardModifiers modifiers,
-                  const KeyView& view) {
+CellPos cursorOnItems(const Sheet& sheet, CellPos cell) {
+    const int row = std::clamp(cell.row, sheet.fixedRows(), sheet.rowCount() - 1);
+    int itemRow = itemRowFrom(sheet, row, 1);
+    if (itemRow < 0)
+        itemRow = itemRowFrom(sheet, row, -1);
+    if (itemRow < 0 || sheet.fixedCols() >= sheet.colCount())
+        return {-1, -1};
+    return {std::clamp(cell.col, firstDayCol(sheet), lastDayCol(sheet)), itemRow};
+}
+
+CellPos cursorTarget(const Sheet& sheet, CellPos from, int key, Qt::KeyboardModifiers modifiers,
+                     const KeyView& view) {
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
     CellPos to = from;
+    // A row a page away, or the nearest item row on the way back to where the cursor is.
+    auto pageUpTo = [&](int row) {
+        const int found = itemRowFrom(sheet, std::max(row, sheet.fixedRows()), 1);
+        return found < 0 || found > from.row ? from.row : found;
+    };
+    auto pageDownTo = [&](int row) {
+        const int found = itemRowFrom(sheet, std::min(row, sheet.rowCount() - 1), -1);
+        return found < from.row ? from.row : found;
+    };
     switch (key) {
     case Qt::Key_Up:
-        --to.row;
+        if (const int row = itemRowFrom(sheet, from.row - 1, -1); row >= 0)
+            to.row = row;
         break;
     case Qt::Key_Down:
-        ++to.row;
+        if (const int row = itemRowFrom(sheet, from.row + 1, 1); row >= 0)
+            to.row = row;
         break;
     case Qt::Key_Left:
-        --to.col;
+        to.col = std::max(from.col - 1, firstDayCol(sheet));
         break;
     case Qt::Key_Right:
-        ++to.col;
+        to.col = std::min(from.col + 1, lastDayCol(sheet));
         break;
     case Qt::Key_Home:
-        to.col = sheet.fixedCols();
+        to.col = firstDayCol(sheet);
         if (ctrl)
-            to.row = sheet.fixedRows();
+            to.row = pageUpTo(sheet.fixedRows());
         break;
     case Qt::Key_End:
-        to.col = sheet.colCount() - 1;
+        to.col = lastDayCol(sheet);
         if (ctrl)
-            to.row = sheet.rowCount() - 1;
+            to.row = pageDownTo(sheet.rowCount() - 1);
         break;
     case Qt::Key_PageUp:
-        to.row = ctrl ? view.topRow : to.row - view.rowsInView;
+        to.row = pageUpTo(ctrl ? view.topRow : from.row - view.rowsInView);
         break;
     case Qt::Key_PageDown:
-        to.row = ctrl ? view.lastRowInView : to.row + view.rowsInView;
-        break;
-    case Qt::Key_Tab:
-        to = shift ? stepBack(sheet, to) : stepForward(sheet, to);
-        break;
-    case Qt::Key_Backtab:
-        to = stepBack(sheet, to);
+        to.row = pageDownTo(ctrl ? view.lastRowInView : from.row + view.rowsInView);
         break;
     default:
         break;
     }
-    return intoDayCells(sheet, to);
+    return to;
 }
 
 bool startsAccelerator(int key, Qt::KeyboardModifiers modifiers) {
     return key == Qt::Key_Alt || modifiers.testFlag(Qt::AltModifier);
 }
 
-bool isMovingModifier(int key) {
-    return key == Qt::Key_Shift || key == Qt::Key_Control;
-}
-
-bool typesCharacter(int key, const QString& text) {
-    return key == Qt::Key_Backspace || (!text.isEmpty() && text.front().isPrint());
-}
-
-bool editorHandsOver(int key, Qt::KeyboardModifiers modifiers, EditorCaret caret) {
+HistoryKey historyKey(int key, Qt::KeyboardModifiers modifiers) {
     modifiers &= ~Qt::KeypadModifier;
-    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-    const bool empty = caret.selectionStart == caret.selectionEnd;
-    const bool atLeftSide = caret.selectionStart == 0 &&
-                            (caret.selectionEnd == 0 || caret.selectionEnd == caret.textLength);
-    const bool atRightSide =
-        (caret.selectionStart == 0 || empty) && caret.selectionEnd == caret.textLength;
+    if (key == Qt::Key_Z && modifiers == Qt::ControlModifier)
+        return HistoryKey::Undo;
+    if ((key == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+        (key == Qt::Key_Y && modifiers == Qt::ControlModifier))
+        return HistoryKey::Redo;
+    return HistoryKey::None;
+}
+
+bool pressesCell(int key, Qt::KeyboardModifiers modifiers) {
+    modifiers &= ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier &&
+           (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+}
+
+bool editorHandsOver(int key, Qt::KeyboardModifiers modifiers) {
+    modifiers &= ~Qt::KeypadModifier;
+    if (historyKey(key, modifiers) != HistoryKey::None)
+        return true;
     switch (key) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -112,14 +120,6 @@ bool editorHandsOver(int key, Qt::KeyboardModifiers modifiers, EditorCaret caret
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         return !modifiers.testFlag(Qt::AltModifier);
-    case Qt::Key_Insert:
-        return modifiers == Qt::NoModifier;
-    case Qt::Key_Left:
-    case Qt::Key_Home:
-        return ctrl || atLeftSide;
-    case Qt::Key_Right:
-    case Qt::Key_End:
-        return ctrl || atRightSide;
     default:
         return false;
     }

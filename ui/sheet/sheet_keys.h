@@ -13,31 +13,30 @@ struct KeyView {
     int rowsInView = 1;    // scrolling rows wholly shown
 };
 
-// The cell a key press reaches from a cell: the key's step, then the result brought into the
-// day cells. Keys without a step (letters, Enter, Escape, Shift alone...) only bring the cell
-// in, so from outside the sheet every key lands on a day cell.
-CellPos keyTarget(const Sheet& sheet, CellPos from, int key, Qt::KeyboardModifiers modifiers,
-                  const KeyView& view);
+// The keyboard's cursor stays on the day cells of rows that name an item, the only cells that
+// take a mark. This is the nearest such cell to a cell (the first item's Monday from above the
+// items), or a cell outside the sheet when no row names an item.
+CellPos cursorOnItems(const Sheet& sheet, CellPos cell);
+
+// Where a key moves the cursor from a cell of the items: arrows, Home/End, Page Up/Down and
+// their Ctrl forms; any other key leaves it where it is.
+CellPos cursorTarget(const Sheet& sheet, CellPos from, int key, Qt::KeyboardModifiers modifiers,
+                     const KeyView& view);
 
 // Alt, alone or held with another key, starts an accelerator (Alt+C presses Calculate). It is
-// never a cell key: it neither moves the current cell nor marks, nor types into a cell.
+// never a cell key: it neither moves the cursor nor marks, nor types into a cell.
 bool startsAccelerator(int key, Qt::KeyboardModifiers modifiers);
 
-// Shift and Ctrl, which move only when pressed and let go alone: held down, they begin a
-// combination (Ctrl+Tab turns the page, Ctrl+Home moves once).
-bool isMovingModifier(int key);
+// Ctrl+Z takes back the last change to a cell; Ctrl+Shift+Z and Ctrl+Y make it again.
+enum class HistoryKey { None, Undo, Redo };
+HistoryKey historyKey(int key, Qt::KeyboardModifiers modifiers);
 
-// Whether a key press types a character rather than moving.
-bool typesCharacter(int key, const QString& text);
+// Space and Enter act on the cursor's cell as a press and release of the mouse there.
+bool pressesCell(int key, Qt::KeyboardModifiers modifiers);
 
-// The caret and selection of the in-place editor, as character positions.
-struct EditorCaret {
-    int selectionStart = 0; // the caret position when nothing is selected
-    int selectionEnd = 0;
-    int textLength = 0;
-};
-
-// Whether the in-place editor hands a key to the sheet instead of editing with it.
-bool editorHandsOver(int key, Qt::KeyboardModifiers modifiers, EditorCaret caret);
+// Whether the in-place editor hands a key to the sheet instead of editing with it: the keys that
+// leave the line (Up, Down, the page keys, Tab), Escape, and undo and redo, which take the edit
+// back whole. Left, Right, Home and End stay in the text.
+bool editorHandsOver(int key, Qt::KeyboardModifiers modifiers);
 
 } // namespace vimtally

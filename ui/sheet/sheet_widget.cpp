@@ -1,6 +1,7 @@
 #include "ui/sheet/sheet_widget.h"
 
 #include "record/lifetime_fault.h"
+#include "record/sheet_rules.h"
 #include "ui/accessible_updates.h"
 #include "ui/sheet/in_place_editor.h"
 #include "ui/sheet/sheet_keys.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 namespace vimtally {
 
@@ -63,7 +65,9 @@ InPlaceEditor* SheetWidget::ensureEditor() {
     editor_->hide();
     setEditorColor();
     connect(editor_, &QLineEdit::textEdited, this, &SheetWidget::storeEditorText);
-    connect(editor_, &InPlaceEditor::keyHandedOver, this, &SheetWidget::moveByKey);
+    connect(editor_, &InPlaceEditor::keyHandedOver, this, &SheetWidget::editorHandedOver);
+    // Enter ends an edit, as in any table.
+    connect(editor_, &QLineEdit::returnPressed, this, &SheetWidget::hideEditor);
     return editor_;
 }
 
@@ -94,11 +98,14 @@ QSize SheetWidget::sizeHint() const {
 }
 
 bool SheetWidget::event(QEvent* event) {
-    // Every key press is offered as a shortcut first: another key came, so a held Shift or
-    // Ctrl was not pressed alone.
-    if (event->type() == QEvent::ShortcutOverride &&
-        !isMovingModifier(static_cast<QKeyEvent*>(event)->key()))
-        modifierAlone_ = 0;
+    // Undo and redo are the sheet's own while it has the keyboard, whatever else answers them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (historyKey(key->key(), key->modifiers()) != HistoryKey::None) {
+            event->accept();
+            return true;
+        }
+    }
     const bool handled = QAbstractScrollArea::event(event);
     // The platform draws the sunken frame in one-pixel lines, which a denser screen draws thin
     // and half a pixel off, leaving a stripe of what lies beneath; drawn again over it at the
@@ -108,12 +115,6 @@ bool SheetWidget::event(QEvent* event) {
         drawAtNormalDensity(painter, frameRect(), [this](QPainter& normal) { drawFrame(&normal); });
     }
     return handled;
-}
-
-bool SheetWidget::focusNextPrevChild(bool) {
-    // Tab and Shift+Tab move between cells, never to the next control: refused here, Qt hands
-    // them to keyPressEvent. The in-place editor asks here too, through the viewport.
-    return false;
 }
 
 void SheetWidget::paintEvent(QPaintEvent* event) {
@@ -152,6 +153,40 @@ void SheetWidget::drawCell(QPainter& painter, CellPos cell, const QRect& rect) {
                      displayText(sheet_.cell(cell.col, cell.row)));
     if (cell == current && !title)
         drawDottedRect(painter, rect.adjusted(1, 1, -2, -2), ink);
+    if (cell == cursorCell() && showsCursor()) {
+        // Two whole pixels inside the cell's lines, so a denser screen doubles them in place.
+        const QColor mark = palette().color(QPalette::Highlight);
+        const QRect inner = rect.adjusted(2, 2, -2, -2);
+        painter.fillRect(rect.left(), rect.top(), rect.width(), 2, mark);
+        painter.fillRect(rect.left(), rect.bottom() - 1, rect.width(), 2, mark);
+        painter.fillRect(rect.left(), inner.top(), 2, inner.height(), mark);
+        painter.fillRect(rect.right() - 1, inner.top(), 2, inner.height(), mark);
+    }
+}
+
+CellPos SheetWidget::cursorCell() const {
+    return cursorOnItems(sheet_, cursor_);
+}
+
+void SheetWidget::setCursorCell(CellPos cell) {
+    updateCursorCell();
+    cursor_ = cursorOnItems(sheet_, cell);
+    if (!sheet_.contains(cursor_))
+        return;
+    scrollToShow(cursor_);
+    updateCursorCell();
+    announceFocusedCell();
+}
+
+bool SheetWidget::showsCursor() const {
+    const QWidget* focused = QApplication::focusWidget();
+    return keyboardInUse_ && focused && (focused == this || isAncestorOf(focused));
+}
+
+void SheetWidget::updateCursorCell() {
+    const CellPos cell = cursorCell();
+    if (sheet_.contains(cell))
+        viewport()->update(layout_.cellRectWithLines(cell));
 }
 
 void SheetWidget::resizeEvent(QResizeEvent*) {
@@ -168,12 +203,19 @@ void SheetWidget::scrollContentsBy(int, int) {
 void SheetWidget::mousePressEvent(QMouseEvent* event) {
     hideEditor();
     setFocus(Qt::MouseFocusReason);
+    if (keyboardInUse_) {
+        updateCursorCell();
+        keyboardInUse_ = false;
+    }
     const CellPos cell = layout_.cellAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && isDayCell(cell)) {
+        // The keyboard goes on from a pressed cell of the items.
+        if (namesItem(sheet_, cell.row))
+            cursor_ = cell;
         if (cell == sheet_.current())
-            placeEditor();
+            placeEditor(cell);
         else
-            moveTo(cell, true);
+            moveTo(cell);
         emit clicked();
     }
     event->accept();
@@ -187,6 +229,9 @@ void SheetWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     hideEditor();
     setFocus(Qt::MouseFocusReason);
+    const CellPos cell = layout_.cellAt(event->position().toPoint());
+    if (isDayCell(cell))
+        editOnRelease_ = cell;
     event->accept();
 }
 
@@ -196,8 +241,10 @@ void SheetWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void SheetWidget::mouseReleaseEvent(QMouseEvent* event) {
-    placeEditor();
+    placeEditor(sheet_.current());
     emit released();
+    if (sheet_.contains(editOnRelease_))
+        placeEditor(std::exchange(editOnRelease_, {-1, -1}));
     event->accept();
 }
 
@@ -207,48 +254,105 @@ void SheetWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    if (isMovingModifier(event->key())) {
-        if (!event->isAutoRepeat())
-            modifierAlone_ = event->key();
-        return;
+    if (!keyboardInUse_) {
+        keyboardInUse_ = true;
+        updateCursorCell();
     }
-    modifierAlone_ = 0;
-    moveByKey(event->key(), event->modifiers());
-    // The character itself goes nowhere: placing the editor again on the parked sheet hides it.
-    if (typesCharacter(event->key(), event->text()))
-        placeEditor();
+    if (stepHistory(event->key(), event->modifiers())) {
+        // taken back or made again
+    } else if (pressesCell(event->key(), event->modifiers())) {
+        if (!event->isAutoRepeat())
+            pressCursorCell();
+    } else if (event->key() == Qt::Key_F2 && sheet_.contains(cursorCell())) {
+        scrollToShow(cursorCell());
+        placeEditor(cursorCell());
+    } else {
+        // Any other key moves the cursor or does nothing; typing never reaches a cell.
+        moveCursorByKey(event->key(), event->modifiers());
+    }
 }
 
-void SheetWidget::keyReleaseEvent(QKeyEvent* event) {
-    if (event->isAutoRepeat() || event->key() != modifierAlone_) {
-        QAbstractScrollArea::keyReleaseEvent(event);
-        return;
-    }
-    modifierAlone_ = 0;
-    event->accept();
-    moveByKey(event->key(), event->modifiers());
+void SheetWidget::focusInEvent(QFocusEvent* event) {
+    // Tab brings the keyboard here, and so does a page turned by Ctrl+Tab after Tab was used:
+    // Qt marks the window while its focus moves by the keyboard.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+        window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        keyboardInUse_ = true;
+    updateCursorCell();
+    QAbstractScrollArea::focusInEvent(event);
+    announceFocusedCell();
 }
 
 void SheetWidget::focusOutEvent(QFocusEvent* event) {
-    modifierAlone_ = 0;
+    updateCursorCell();
     QAbstractScrollArea::focusOutEvent(event);
 }
 
-void SheetWidget::moveByKey(int key, Qt::KeyboardModifiers modifiers) {
+void SheetWidget::moveCursorByKey(int key, Qt::KeyboardModifiers modifiers) {
+    const CellPos from = cursorCell();
+    if (!sheet_.contains(from))
+        return;
     const KeyView view{layout_.topRow(), layout_.lastRowInView(), layout_.rowsInView()};
-    const CellPos target = keyTarget(sheet_, sheet_.current(), key, modifiers, view);
-    moveTo(target, !modifiers.testFlag(Qt::ShiftModifier));
+    const CellPos to = cursorTarget(sheet_, from, key, modifiers, view);
+    setCursorCell(to);
+    if (to != from)
+        emit cursorMoved(to);
+}
+
+void SheetWidget::pressCursorCell() {
+    const CellPos cell = cursorCell();
+    if (!sheet_.contains(cell))
+        return;
+    hideEditor();
+    pressCell(cell);
+    scrollToShow(cell);
     emit clicked();
+    emit released();
+}
+
+void SheetWidget::pressCell(CellPos cell) {
+    std::string before = sheet_.cell(cell.col, cell.row);
+    sheet_.moveCurrent(cell);
+    if (sheet_.contains(cell))
+        history_.record(cell, std::move(before), sheet_.cell(cell.col, cell.row));
+}
+
+bool SheetWidget::stepHistory(int key, Qt::KeyboardModifiers modifiers) {
+    const HistoryKey step = historyKey(key, modifiers);
+    if (step == HistoryKey::None)
+        return false;
+    const bool undo = step == HistoryKey::Undo;
+    hideEditor();
+    const std::optional<CellPos> cell = undo ? history_.undo(sheet_) : history_.redo(sheet_);
+    if (!cell)
+        return true;
+    scrollToShow(*cell);
+    setCursorCell(*cell);
+    if (undo)
+        emit undone(*cell);
+    else
+        emit redone(*cell);
+    return true;
+}
+
+void SheetWidget::editorHandedOver(int key, Qt::KeyboardModifiers modifiers) {
+    hideEditor(); // the focus is back on the sheet
+    if (stepHistory(key, modifiers))
+        return;
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        focusNextPrevChild(key == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier));
+    else
+        moveCursorByKey(key, modifiers);
 }
 
 bool SheetWidget::isDayCell(CellPos cell) const {
     return sheet_.contains(cell) && !sheet_.isTitleCell(cell);
 }
 
-void SheetWidget::moveTo(CellPos cell, bool moveAnchor) {
-    sheet_.moveCurrent(cell, !moveAnchor);
+void SheetWidget::moveTo(CellPos cell) {
+    pressCell(cell);
     scrollToShow(cell);
-    placeEditor();
+    placeEditor(cell);
 }
 
 void SheetWidget::scrollToShow(CellPos cell) {
@@ -256,14 +360,14 @@ void SheetWidget::scrollToShow(CellPos cell) {
     horizontalScrollBar()->setValue(layout_.leftColShowing(cell.col));
 }
 
-void SheetWidget::placeEditor() {
-    const CellPos cell = sheet_.current();
+void SheetWidget::placeEditor(CellPos cell) {
     const QRect rect = sheet_.contains(cell) ? layout_.cellRect(cell) : QRect();
     if (rect.isEmpty()) {
         hideEditor();
         return;
     }
     editorCell_ = cell;
+    editStored_ = false;
     ensureEditor()->setGeometry(rect);
     editor_->setText(displayText(sheet_.cell(cell.col, cell.row)));
     editor_->selectAll();
@@ -282,7 +386,10 @@ void SheetWidget::hideEditor() {
 }
 
 void SheetWidget::storeEditorText(const QString& text) {
-    sheet_.setCell(editorCell_.col, editorCell_.row, storedBytes(text));
+    std::string bytes = storedBytes(text);
+    history_.record(editorCell_, sheet_.cell(editorCell_.col, editorCell_.row), bytes,
+                    std::exchange(editStored_, true));
+    sheet_.setCell(editorCell_.col, editorCell_.row, std::move(bytes));
 }
 
 void SheetWidget::layoutChanged() {
@@ -334,6 +441,9 @@ QRect SheetWidget::rangeRect(CellPos a, CellPos b) const {
 
 void SheetWidget::cellChanged(CellPos cell) {
     viewport()->update(layout_.cellRectWithLines(cell));
+    // An item named or unnamed may move the cursor to another row.
+    if (cell.col < sheet_.fixedCols() && keyboardInUse_)
+        viewport()->update();
     announceNameChange(this, accessibleIndex(cell));
     if (isEditorVisible() && cell == editorCell_) {
         const std::string& text = sheet_.cell(cell.col, cell.row);
@@ -356,13 +466,13 @@ void SheetWidget::shapeChanged() {
 void SheetWidget::selectionChanged(CellPos oldAnchor, CellPos oldCurrent) {
     viewport()->update(rangeRect(oldAnchor, oldCurrent));
     viewport()->update(rangeRect(sheet_.anchor(), sheet_.current()));
-    announceCurrentCell();
+    announceFocusedCell();
 }
 
-// The keyboard is on the current cell while it lies in the sheet; parked, on the sheet itself,
-// which Qt announces.
-void SheetWidget::announceCurrentCell() {
-    const CellPos current = sheet_.current();
+// The keyboard is on the cursor's cell; with no item to mark, on the sheet itself, which Qt
+// announces.
+void SheetWidget::announceFocusedCell() {
+    const CellPos current = cursorCell();
     if (!QAccessible::isActive() || !isDayCell(current))
         return;
     const QWidget* focused = QApplication::focusWidget();

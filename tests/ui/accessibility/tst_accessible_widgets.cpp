@@ -625,15 +625,23 @@ void TestAccessibleWidgets::sheetCurrentCellAndSelection() {
     QAccessibleInterface* iface = accessible(&view);
     QAccessibleTableInterface* table = iface->tableInterface();
 
-    // Parked, as between clicks: no cell has the focus or is selected.
-    QVERIFY(!iface->focusChild());
+    // Parked, as between clicks: no cell is selected, and the keyboard's cursor, on the first
+    // item's Monday, is the focused cell.
+    QAccessibleInterface* monday = table->cellAt(0, 0);
+    QCOMPARE(iface->focusChild(), monday);
+    QVERIFY(monday->state().focused);
     QCOMPARE(table->selectedCellCount(), 0);
     QVERIFY(table->selectedCells().isEmpty());
 
+    // A selection does not move the focus; the cursor does.
     sheet.setSelection({2, 1}, {3, 2});
     QAccessibleInterface* current = table->cellAt(1, 2);
+    QCOMPARE(iface->focusChild(), monday);
+    QVERIFY(!current->state().focused);
+    view.setCursorCell({3, 2});
     QCOMPARE(iface->focusChild(), current);
     QVERIFY(current->state().focused);
+    QVERIFY(!monday->state().focused);
     QVERIFY(current->state().selected);
     QVERIFY(!table->cellAt(0, 1)->state().focused);
     QVERIFY(table->cellAt(0, 1)->state().selected);

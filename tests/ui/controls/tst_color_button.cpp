@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
 
 using vimtally::ColorButton;
 
@@ -47,6 +48,7 @@ private slots:
     void shadesFollowFace_data();
     void shadesFollowFace();
     void bevelSwapsWhenHeldDown();
+    void checkedLooksHeldDown();
     void focusRectOnlyWhenFocusedAndEnabled();
     void disabledCaptionIsEmbossed();
     void longCaptionWrapsInsideBevel();
@@ -117,6 +119,31 @@ void TestColorButton::bevelSwapsWhenHeldDown() {
         QCOMPARE(image.pixelColor(4, 20), maroon);
         QCOMPARE(image.pixelColor(95, 20), maroon);
     }
+}
+
+// An arm button shows its armed state pressed in, and is drawn as a plain button when not.
+void TestColorButton::checkedLooksHeldDown() {
+    auto make = [](bool checkable) {
+        auto* button = new ColorButton;
+        button->resize(200, 33);
+        button->setFaceColor(maroon);
+        button->setTextColor(yellow);
+        button->setText(QStringLiteral("Click Each Time to Select"));
+        button->setCheckable(checkable);
+        return std::unique_ptr<ColorButton>(button);
+    };
+    const auto plain = make(false);
+    const auto arm = make(true);
+    const QImage up = plain->grab().toImage();
+    plain->setDown(true);
+    const QImage down = plain->grab().toImage();
+
+    QCOMPARE(arm->grab().toImage(), up);
+    arm->setChecked(true);
+    QCOMPARE(arm->grab().toImage(), down);
+    QVERIFY(down != up);
+    arm->setChecked(false);
+    QCOMPARE(arm->grab().toImage(), up);
 }
 
 void TestColorButton::focusRectOnlyWhenFocusedAndEnabled() {

@@ -144,6 +144,20 @@ void TestHighDensity::sheetFrameGridAndCurrentCell() {
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QCOMPARE(differences(holder.window), QString());
+
+    // The keyboard's cursor, on the first item's Monday once Tab brings the keyboard in.
+    sheet.setCell(0, 1, "Item");
+    holder.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&holder.window));
+    view->clearFocus(); // the window gave it the focus on showing, not the keyboard
+    const QImage before = renderAt(holder.window, 1);
+    view->setFocus(Qt::TabFocusReason);
+    QVERIFY(renderAt(holder.window, 1) != before);
+    // The item's name is text, left out.
+    const QRect cursorCell = view->cellRect({1, 1}).adjusted(-1, -1, 1, 1);
+    QCOMPARE(differences(holder.window,
+                         cursorCell.translated(view->viewport()->mapTo(&holder.window, QPoint()))),
+             QString());
 }
 
 void TestHighDensity::weeklyTotalsChart() {

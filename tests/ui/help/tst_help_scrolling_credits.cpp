@@ -1,9 +1,11 @@
 #include "ui/help/help_text.h"
 #include "ui/help/scrolling_credits.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 using vimtally::ScrollingCredits;
 
@@ -24,6 +26,8 @@ private slots:
     void wideLineIsCutOnBothSides();
     void scrollingTextEntersFromBelow();
     void borderAndBackground();
+    void wheelScrollsByHand();
+    void clickOrSpacePausesAndResumes();
 };
 
 namespace {
@@ -244,6 +248,76 @@ void TestScrollingCredits::borderAndBackground() {
     QCOMPARE(shot(box).pixelColor(0, 20), QColor(Qt::blue));
     box.setShowBorder(false);
     QCOMPARE(shot(box).pixelColor(0, 20), light);
+}
+
+namespace {
+
+void wheel(ScrollingCredits& box, int degreesEighths) {
+    const QPointF at(box.width() / 2, box.height() / 2);
+    QWheelEvent event(at, box.mapToGlobal(at), QPoint(), QPoint(0, degreesEighths), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&box, &event);
+}
+
+} // namespace
+
+void TestScrollingCredits::wheelScrollsByHand() {
+    ScrollingCredits box;
+    box.setCreditsFont(textFont());
+    box.setCredits(QStringList(40, QStringLiteral("line")));
+    box.resize(200, 100);
+    box.setAnimate(true);
+    box.setPaused(true);
+    const int start = box.scrollOffset();
+    const int line = box.textLineHeight();
+
+    wheel(box, -120); // towards the user: the text moves on, up
+    QCOMPARE(box.scrollOffset(), start - 3 * line);
+    wheel(box, 60);
+    QCOMPARE(box.scrollOffset(), start - 3 * line); // half a notch waits for the other half
+    wheel(box, 60);
+    QCOMPARE(box.scrollOffset(), start);
+
+    // Past either end of a pass it wraps round, as the scrolling does.
+    for (int turn = 0; turn < 30; ++turn)
+        wheel(box, -120);
+    QVERIFY(box.scrollOffset() <= box.height());
+    QVERIFY(box.scrollOffset() >= -40 * line);
+    for (int turn = 0; turn < 60; ++turn)
+        wheel(box, 120);
+    QVERIFY(box.scrollOffset() <= box.height());
+    QVERIFY(box.scrollOffset() >= -40 * line);
+}
+
+void TestScrollingCredits::clickOrSpacePausesAndResumes() {
+    ScrollingCredits box;
+    box.setCreditsFont(textFont());
+    box.setCredits({redLine});
+    box.resize(200, 100);
+    box.setAnimate(true);
+    const QTimer* timer = box.findChild<QTimer*>();
+    QVERIFY(timer && timer->isActive());
+    QCOMPARE(timer->interval(), box.interval());
+
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QVERIFY(box.isPaused());
+    QVERIFY(!timer->isActive());
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QVERIFY(!box.isPaused());
+    QVERIFY(timer->isActive());
+
+    QTest::keyClick(&box, Qt::Key_Space);
+    QVERIFY(!timer->isActive());
+    QTest::keyClick(&box, Qt::Key_Space);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), box.interval());
+
+    // Switched off and on again, it scrolls afresh and unpaused.
+    QTest::keyClick(&box, Qt::Key_Space);
+    box.setAnimate(false);
+    box.setAnimate(true);
+    QVERIFY(!box.isPaused());
+    QVERIFY(timer->isActive());
 }
 
 QTEST_MAIN(TestScrollingCredits)

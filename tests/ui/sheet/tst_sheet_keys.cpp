@@ -6,17 +6,63 @@
 
 using namespace vimtally;
 
+namespace {
+
+// Rows 1-3, 5 and 20-60 name items; the others, row 4 and 6-19 among them, do not.
+Sheet sheetWithGaps() {
+    Sheet sheet;
+    sheet.setRowCount(101);
+    for (int row : {1, 2, 3, 5})
+        sheet.setCell(0, row, "Item " + std::to_string(row));
+    for (int row = 20; row <= 60; ++row)
+        sheet.setCell(0, row, "Item " + std::to_string(row));
+    sheet.setCell(0, 30, "   "); // blank: names nothing
+    return sheet;
+}
+
+} // namespace
+
 class TestSheetKeys : public QObject {
     Q_OBJECT
 
 private slots:
-    void stepsFromADayCell_data();
-    void stepsFromADayCell();
+    void cursorStaysOnTheItems_data();
+    void cursorStaysOnTheItems();
+    void cursorMoves_data();
+    void cursorMoves();
     void editorHandsOver_data();
     void editorHandsOver();
 };
 
-void TestSheetKeys::stepsFromADayCell_data() {
+void TestSheetKeys::cursorStaysOnTheItems_data() {
+    QTest::addColumn<bool>("items");
+    QTest::addColumn<CellPos>("cell");
+    QTest::addColumn<CellPos>("expected");
+
+    QTest::newRow("an item's day cell stays") << true << CellPos{4, 21} << CellPos{4, 21};
+    QTest::newRow("the title corner: the first item's Monday")
+        << true << CellPos{0, 0} << CellPos{1, 1};
+    QTest::newRow("the title row") << true << CellPos{5, 0} << CellPos{5, 1};
+    QTest::newRow("the name column") << true << CellPos{0, 3} << CellPos{1, 3};
+    QTest::newRow("an unnamed row: the next item down") << true << CellPos{4, 6} << CellPos{4, 20};
+    QTest::newRow("a blank name: the next item down") << true << CellPos{4, 30} << CellPos{4, 31};
+    QTest::newRow("below the last item: the last item") << true << CellPos{4, 80} << CellPos{4, 60};
+    QTest::newRow("the parked corner") << true << CellPos{324, 324} << CellPos{7, 60};
+    QTest::newRow("no item at all: outside the sheet") << false << CellPos{1, 1} << CellPos{-1, -1};
+}
+
+void TestSheetKeys::cursorStaysOnTheItems() {
+    QFETCH(bool, items);
+    QFETCH(CellPos, cell);
+    QFETCH(CellPos, expected);
+
+    Sheet sheet = sheetWithGaps();
+    if (!items)
+        sheet.setRowTitles({});
+    QCOMPARE(cursorOnItems(sheet, cell), expected);
+}
+
+void TestSheetKeys::cursorMoves_data() {
     QTest::addColumn<CellPos>("from");
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -25,111 +71,103 @@ void TestSheetKeys::stepsFromADayCell_data() {
     const Qt::KeyboardModifiers none;
     const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
     const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
-    QTest::newRow("up") << CellPos{3, 9} << int(Qt::Key_Up) << none << CellPos{3, 8};
-    QTest::newRow("up stops at the first day row")
+    QTest::newRow("up") << CellPos{3, 3} << int(Qt::Key_Up) << none << CellPos{3, 2};
+    QTest::newRow("up over an unnamed row")
+        << CellPos{3, 5} << int(Qt::Key_Up) << none << CellPos{3, 3};
+    QTest::newRow("up stops at the first item, never the title row")
         << CellPos{3, 1} << int(Qt::Key_Up) << none << CellPos{3, 1};
-    QTest::newRow("down stops at the last row")
-        << CellPos{3, 100} << int(Qt::Key_Down) << none << CellPos{3, 100};
-    QTest::newRow("left stops at the first day column")
-        << CellPos{1, 9} << int(Qt::Key_Left) << none << CellPos{1, 9};
-    QTest::newRow("right") << CellPos{3, 9} << int(Qt::Key_Right) << none << CellPos{4, 9};
-    QTest::newRow("home") << CellPos{5, 9} << int(Qt::Key_Home) << none << CellPos{1, 9};
-    QTest::newRow("end") << CellPos{2, 9} << int(Qt::Key_End) << none << CellPos{7, 9};
-    QTest::newRow("ctrl+home") << CellPos{5, 9} << int(Qt::Key_Home) << ctrl << CellPos{1, 1};
-    QTest::newRow("ctrl+end") << CellPos{2, 9} << int(Qt::Key_End) << ctrl << CellPos{7, 100};
-    QTest::newRow("page up stops at the first day row")
-        << CellPos{3, 10} << int(Qt::Key_PageUp) << none << CellPos{3, 1};
-    QTest::newRow("page down moves by the rows in view")
-        << CellPos{3, 10} << int(Qt::Key_PageDown) << none << CellPos{3, 27};
-    QTest::newRow("ctrl+page up goes to the top row in view")
-        << CellPos{3, 80} << int(Qt::Key_PageUp) << ctrl << CellPos{3, 40};
-    QTest::newRow("ctrl+page down goes to the last row in view")
-        << CellPos{3, 10} << int(Qt::Key_PageDown) << ctrl << CellPos{3, 56};
-    QTest::newRow("tab") << CellPos{3, 9} << int(Qt::Key_Tab) << none << CellPos{4, 9};
-    QTest::newRow("tab wraps to the next row")
-        << CellPos{7, 9} << int(Qt::Key_Tab) << none << CellPos{1, 10};
-    QTest::newRow("tab wraps from the last cell to the first")
-        << CellPos{7, 100} << int(Qt::Key_Tab) << none << CellPos{1, 1};
-    QTest::newRow("backtab") << CellPos{3, 9} << int(Qt::Key_Backtab) << shift << CellPos{2, 9};
-    QTest::newRow("backtab wraps to the previous row")
-        << CellPos{1, 9} << int(Qt::Key_Backtab) << shift << CellPos{7, 8};
-    QTest::newRow("backtab wraps from the first cell to the last")
-        << CellPos{1, 1} << int(Qt::Key_Backtab) << shift << CellPos{7, 100};
-    QTest::newRow("shift+tab steps back like backtab")
-        << CellPos{1, 9} << int(Qt::Key_Tab) << shift << CellPos{7, 8};
-    QTest::newRow("a letter has no step")
-        << CellPos{3, 9} << int(Qt::Key_A) << none << CellPos{3, 9};
-
-    // From the parked corners every key lands on a day cell.
-    QTest::newRow("parked: tab") << CellPos{324, 324} << int(Qt::Key_Tab) << none << CellPos{1, 1};
-    QTest::newRow("parked: tab from the other corner")
-        << CellPos{123, 124} << int(Qt::Key_Tab) << none << CellPos{1, 1};
-    QTest::newRow("parked: home") << CellPos{324, 324} << int(Qt::Key_Home) << none
-                                  << CellPos{1, 100};
-    QTest::newRow("parked: backtab")
-        << CellPos{324, 324} << int(Qt::Key_Backtab) << shift << CellPos{7, 100};
-    QTest::newRow("parked: up") << CellPos{324, 324} << int(Qt::Key_Up) << none << CellPos{7, 100};
-    QTest::newRow("parked: ctrl+page up")
-        << CellPos{324, 324} << int(Qt::Key_PageUp) << ctrl << CellPos{7, 40};
+    QTest::newRow("down over unnamed rows")
+        << CellPos{3, 5} << int(Qt::Key_Down) << none << CellPos{3, 20};
+    QTest::newRow("down over a blank name")
+        << CellPos{3, 29} << int(Qt::Key_Down) << none << CellPos{3, 31};
+    QTest::newRow("down stops at the last item")
+        << CellPos{3, 60} << int(Qt::Key_Down) << none << CellPos{3, 60};
+    QTest::newRow("shift+down moves as down")
+        << CellPos{3, 2} << int(Qt::Key_Down) << shift << CellPos{3, 3};
+    QTest::newRow("left stops at Monday, never the name column")
+        << CellPos{1, 2} << int(Qt::Key_Left) << none << CellPos{1, 2};
+    QTest::newRow("right") << CellPos{3, 2} << int(Qt::Key_Right) << none << CellPos{4, 2};
+    QTest::newRow("right stops at Sunday")
+        << CellPos{7, 2} << int(Qt::Key_Right) << none << CellPos{7, 2};
+    QTest::newRow("home") << CellPos{5, 3} << int(Qt::Key_Home) << none << CellPos{1, 3};
+    QTest::newRow("end") << CellPos{2, 3} << int(Qt::Key_End) << none << CellPos{7, 3};
+    QTest::newRow("ctrl+home: the first item's Monday")
+        << CellPos{5, 40} << int(Qt::Key_Home) << ctrl << CellPos{1, 1};
+    QTest::newRow("ctrl+end: the last item's Sunday")
+        << CellPos{2, 3} << int(Qt::Key_End) << ctrl << CellPos{7, 60};
+    QTest::newRow("page up by the rows in view")
+        << CellPos{3, 50} << int(Qt::Key_PageUp) << none << CellPos{3, 33};
+    QTest::newRow("page up to an unnamed row: the next item down")
+        << CellPos{3, 25} << int(Qt::Key_PageUp) << none << CellPos{3, 20};
+    QTest::newRow("page up stops at the first item")
+        << CellPos{3, 5} << int(Qt::Key_PageUp) << none << CellPos{3, 1};
+    QTest::newRow("page down by the rows in view")
+        << CellPos{3, 20} << int(Qt::Key_PageDown) << none << CellPos{3, 37};
+    QTest::newRow("page down to an unnamed row: the item before it")
+        << CellPos{3, 2} << int(Qt::Key_PageDown) << none << CellPos{3, 5};
+    QTest::newRow("page down stops at the last item")
+        << CellPos{3, 50} << int(Qt::Key_PageDown) << none << CellPos{3, 60};
+    QTest::newRow("ctrl+page up: the top row in view")
+        << CellPos{3, 58} << int(Qt::Key_PageUp) << ctrl << CellPos{3, 40};
+    QTest::newRow("ctrl+page down: the last row in view")
+        << CellPos{3, 45} << int(Qt::Key_PageDown) << ctrl << CellPos{3, 56};
+    for (const auto& [name, key] : {std::pair{"tab", Qt::Key_Tab},
+                                    {"letter", Qt::Key_A},
+                                    {"digit", Qt::Key_5},
+                                    {"space", Qt::Key_Space},
+                                    {"escape", Qt::Key_Escape},
+                                    {"enter", Qt::Key_Return}})
+        QTest::addRow("%s does not move", name)
+            << CellPos{3, 3} << int(key) << none << CellPos{3, 3};
 }
 
-void TestSheetKeys::stepsFromADayCell() {
+void TestSheetKeys::cursorMoves() {
     QFETCH(CellPos, from);
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(CellPos, expected);
 
-    Sheet sheet;
-    sheet.setRowCount(101);
+    const Sheet sheet = sheetWithGaps();
     const KeyView view{40, 56, 17};
-    QCOMPARE(keyTarget(sheet, from, key, modifiers, view), expected);
+    QCOMPARE(cursorTarget(sheet, from, key, modifiers, view), expected);
 }
 
 void TestSheetKeys::editorHandsOver_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<int>("selectionStart");
-    QTest::addColumn<int>("selectionEnd");
     QTest::addColumn<bool>("handsOver");
 
-    // The editor holds three characters.
     const Qt::KeyboardModifiers none;
     const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
     const Qt::KeyboardModifiers alt(Qt::AltModifier);
     const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
-    QTest::newRow("up") << int(Qt::Key_Up) << none << 1 << 1 << true;
-    QTest::newRow("page down") << int(Qt::Key_PageDown) << none << 1 << 1 << true;
-    QTest::newRow("escape") << int(Qt::Key_Escape) << none << 1 << 1 << true;
-    QTest::newRow("tab") << int(Qt::Key_Tab) << none << 1 << 1 << true;
-    QTest::newRow("alt+tab") << int(Qt::Key_Tab) << alt << 1 << 1 << false;
-    QTest::newRow("insert") << int(Qt::Key_Insert) << none << 1 << 1 << true;
-    QTest::newRow("shift+insert") << int(Qt::Key_Insert) << shift << 1 << 1 << false;
-    QTest::newRow("left at the start") << int(Qt::Key_Left) << none << 0 << 0 << true;
-    QTest::newRow("left inside") << int(Qt::Key_Left) << none << 1 << 1 << false;
-    QTest::newRow("left, all selected") << int(Qt::Key_Left) << none << 0 << 3 << true;
-    QTest::newRow("left, part selected from the start")
-        << int(Qt::Key_Left) << none << 0 << 2 << false;
-    QTest::newRow("home at the end") << int(Qt::Key_Home) << none << 3 << 3 << false;
-    QTest::newRow("ctrl+left inside") << int(Qt::Key_Left) << ctrl << 1 << 1 << true;
-    QTest::newRow("right at the end") << int(Qt::Key_Right) << none << 3 << 3 << true;
-    QTest::newRow("right at the start") << int(Qt::Key_Right) << none << 0 << 0 << false;
-    QTest::newRow("end, all selected") << int(Qt::Key_End) << none << 0 << 3 << true;
-    QTest::newRow("end, part selected to the end") << int(Qt::Key_End) << none << 1 << 3 << false;
-    QTest::newRow("ctrl+end inside") << int(Qt::Key_End) << ctrl << 1 << 1 << true;
-    QTest::newRow("return edits") << int(Qt::Key_Return) << none << 1 << 1 << false;
-    QTest::newRow("delete edits") << int(Qt::Key_Delete) << none << 1 << 1 << false;
-    QTest::newRow("a letter edits") << int(Qt::Key_Y) << none << 0 << 3 << false;
+    QTest::newRow("up") << int(Qt::Key_Up) << none << true;
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << none << true;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << none << true;
+    QTest::newRow("tab") << int(Qt::Key_Tab) << none << true;
+    QTest::newRow("backtab") << int(Qt::Key_Backtab) << shift << true;
+    QTest::newRow("alt+tab") << int(Qt::Key_Tab) << alt << false;
+    QTest::newRow("ctrl+z undoes on the sheet") << int(Qt::Key_Z) << ctrl << true;
+    QTest::newRow("ctrl+shift+z") << int(Qt::Key_Z) << (ctrl | shift) << true;
+    QTest::newRow("ctrl+y") << int(Qt::Key_Y) << ctrl << true;
+    QTest::newRow("z edits") << int(Qt::Key_Z) << none << false;
+    QTest::newRow("left edits") << int(Qt::Key_Left) << none << false;
+    QTest::newRow("ctrl+left edits") << int(Qt::Key_Left) << ctrl << false;
+    QTest::newRow("home edits") << int(Qt::Key_Home) << none << false;
+    QTest::newRow("end edits") << int(Qt::Key_End) << none << false;
+    QTest::newRow("right edits") << int(Qt::Key_Right) << none << false;
+    QTest::newRow("insert edits") << int(Qt::Key_Insert) << none << false;
+    QTest::newRow("return edits") << int(Qt::Key_Return) << none << false;
+    QTest::newRow("delete edits") << int(Qt::Key_Delete) << none << false;
+    QTest::newRow("a letter edits") << int(Qt::Key_Y) << none << false;
 }
 
 void TestSheetKeys::editorHandsOver() {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(int, selectionStart);
-    QFETCH(int, selectionEnd);
     QFETCH(bool, handsOver);
 
-    QCOMPARE(vimtally::editorHandsOver(key, modifiers, {selectionStart, selectionEnd, 3}),
-             handsOver);
+    QCOMPARE(vimtally::editorHandsOver(key, modifiers), handsOver);
 }
 
 QTEST_APPLESS_MAIN(TestSheetKeys)

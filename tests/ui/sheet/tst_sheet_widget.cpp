@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -136,12 +137,17 @@ private slots:
     void doubleClickMarksOnce();
     void dragMarksOnlyThePressedCell();
     void pressOnPartlyShownRowScrollsItIntoView();
-    void keyFromParked_data();
-    void keyFromParked();
-    void characterKeyTypesNowhere_data();
-    void characterKeyTypesNowhere();
+    void keysMoveOnlyTheCursor_data();
+    void keysMoveOnlyTheCursor();
+    void spaceOrEnterPressesTheCursorCell_data();
+    void spaceOrEnterPressesTheCursorCell();
+    void otherKeysChangeNothing_data();
+    void otherKeysChangeNothing();
+    void cursorIsDrawnOnlyForTheKeyboard();
+    void tabLeavesTheSheet();
     void typingWhileHeldWritesTheCell();
-    void editorHandsNavigationToTheSheet();
+    void f2EditsTheCursorCell();
+    void undoTakesBackMarksAndEditsLastFirst();
     void pressOnVisibleEditorGoesToTheEditor();
     void rowCountChangeUnparksOntoLastCell();
     void editorGoesWhenItsCellLeavesTheSheet();
@@ -267,6 +273,10 @@ void TestSheetWidget::doubleClickMarksOnce() {
     QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
     QVERIFY(!h.marking.isArmed());
     QCOMPARE(h.log, QStringList({"select 2,5", "click", "up", "up"}));
+    // The double-click opens the cell's text for editing, as F2 does.
+    QVERIFY(h.widget->isEditorVisible());
+    QCOMPARE(h.widget->editor()->geometry(), h.widget->cellRect(tueOfRow5));
+    QCOMPARE(QApplication::focusWidget(), h.widget->editor());
 }
 
 void TestSheetWidget::dragMarksOnlyThePressedCell() {
@@ -306,115 +316,164 @@ void TestSheetWidget::pressOnPartlyShownRowScrollsItIntoView() {
     QTest::mouseRelease(h.viewport(), Qt::LeftButton, {}, point);
 }
 
-void TestSheetWidget::keyFromParked_data() {
+void TestSheetWidget::keysMoveOnlyTheCursor_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<int>("col");
-    QTest::addColumn<int>("row"); // -1: the top row in view, -2: the last row wholly in view
+    QTest::addColumn<CellPos>("reached");
 
     const Qt::KeyboardModifiers none;
     const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
-    const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
-    QTest::newRow("tab") << int(Qt::Key_Tab) << none << 1 << 1;
-    QTest::newRow("ctrl+home") << int(Qt::Key_Home) << ctrl << 1 << 1;
-    QTest::newRow("home") << int(Qt::Key_Home) << none << 1 << 100;
-    QTest::newRow("ctrl+page up") << int(Qt::Key_PageUp) << ctrl << 7 << -1;
-    QTest::newRow("ctrl+page down") << int(Qt::Key_PageDown) << ctrl << 7 << -2;
-    QTest::newRow("down") << int(Qt::Key_Down) << none << 7 << 100;
-    QTest::newRow("up") << int(Qt::Key_Up) << none << 7 << 100;
-    QTest::newRow("left") << int(Qt::Key_Left) << none << 7 << 100;
-    QTest::newRow("page down") << int(Qt::Key_PageDown) << none << 7 << 100;
-    QTest::newRow("end") << int(Qt::Key_End) << none << 7 << 100;
-    QTest::newRow("ctrl+end") << int(Qt::Key_End) << ctrl << 7 << 100;
-    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << shift << 7 << 100;
-    QTest::newRow("enter") << int(Qt::Key_Return) << none << 7 << 100;
-    QTest::newRow("escape") << int(Qt::Key_Escape) << none << 7 << 100;
-    QTest::newRow("shift alone") << int(Qt::Key_Shift) << none << 7 << 100;
-    QTest::newRow("ctrl alone") << int(Qt::Key_Control) << none << 7 << 100;
+    QTest::newRow("down") << int(Qt::Key_Down) << none << CellPos{1, 2};
+    QTest::newRow("right") << int(Qt::Key_Right) << none << CellPos{2, 1};
+    QTest::newRow("up stays on the first item") << int(Qt::Key_Up) << none << CellPos{1, 1};
+    QTest::newRow("end") << int(Qt::Key_End) << none << CellPos{7, 1};
+    QTest::newRow("ctrl+end") << int(Qt::Key_End) << ctrl << lastCell;
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << none << CellPos{1, -1};
 }
 
-void TestSheetWidget::keyFromParked() {
+// The parked, armed sheet: a key moves the cursor from the first item's Monday, scrolls it into
+// view and tells the read-out, and raises no select-cell event, so nothing is marked.
+void TestSheetWidget::keysMoveOnlyTheCursor() {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(int, col);
-    QFETCH(int, row);
+    QFETCH(CellPos, reached);
 
     Harness h;
     QVERIFY(h.show());
     h.marking.arm();
-    QStringList expectedLog;
-    if (modifiers != Qt::NoModifier) {
-        // Holding the modifier down only begins a combination: nothing moves yet, and the
-        // combination moves once.
-        QTest::keyPress(h.window.windowHandle(),
-                        modifiers == Qt::ControlModifier ? Qt::Key_Control : Qt::Key_Shift);
-        QCOMPARE(h.log, expectedLog);
+    QCOMPARE(h.widget->cursorCell(), CellPos(1, 1));
+    if (reached.row == -1) {
+        int rowsInView = 0;
+        while (h.whollyInView({1, 1 + rowsInView}))
+            ++rowsInView;
+        reached.row = 1 + rowsInView;
     }
-    h.widget->verticalScrollBar()->setValue(40);
-    QCOMPARE(QApplication::focusWidget(), h.widget);
-    if (row == -1)
-        row = h.widget->topRow();
-    if (row == -2) {
-        row = h.widget->topRow();
-        while (h.whollyInView({col, row + 1}))
-            ++row;
-    }
-    const CellPos reached{col, row};
-    expectedLog << QStringLiteral("select %1,%2").arg(col).arg(row) << "click";
+    h.widget->verticalScrollBar()->setValue(60);
+    const auto before = h.cells();
+    QSignalSpy moved(h.widget, &SheetWidget::cursorMoved);
 
-    QKeyEvent press(QEvent::KeyPress, key, modifiers);
-    QApplication::sendEvent(QApplication::focusWidget(), &press);
-    if (key == Qt::Key_Shift || key == Qt::Key_Control) {
-        // Alone, it moves when it is let go.
-        QCOMPARE(h.log, QStringList());
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-        QApplication::sendEvent(QApplication::focusWidget(), &release);
-    }
-    QCOMPARE(h.log, expectedLog);
-    QCOMPARE(h.text(reached), QStringLiteral("Y"));
-    QCOMPARE(h.readOut, readOutText(reached));
-    QVERIFY(h.marking.isArmed());
-    QVERIFY(h.sheet.isParked());
+    QTest::keyClick(h.widget, static_cast<Qt::Key>(key), modifiers);
+    QCOMPARE(h.widget->cursorCell(), reached);
     QVERIFY(h.whollyInView(reached));
-    QVERIFY(h.widget->isEditorVisible());
-    QCOMPARE(h.widget->editor()->geometry(), h.widget->cellRect(reached));
-    QCOMPARE(QApplication::focusWidget(), h.widget->editor());
-
-    // Still armed, so the next key marks again.
-    QTest::keyClick(h.window.windowHandle(), Qt::Key_Tab);
-    QCOMPARE(h.text({1, 1}), QStringLiteral("Y"));
-    QCOMPARE(QApplication::focusWidget(), h.widget->editor());
+    QCOMPARE(moved.size(), reached == CellPos(1, 1) ? 0 : 1);
+    QVERIFY(h.log.isEmpty());
+    QCOMPARE(h.cells(), before);
+    QVERIFY(h.sheet.isParked());
+    QVERIFY(h.marking.isArmed());
+    QVERIFY(!h.widget->isEditorVisible());
+    QCOMPARE(QApplication::focusWidget(), h.widget);
 }
 
-void TestSheetWidget::characterKeyTypesNowhere_data() {
+void TestSheetWidget::spaceOrEnterPressesTheCursorCell_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+    QTest::newRow("return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter)
+                                  << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+// As a press and release of the mouse there: the mark when armed, the read-out, the parking and
+// the disarming, and no editor that a stray key could type into.
+void TestSheetWidget::spaceOrEnterPressesTheCursorCell() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    Harness h;
+    QVERIFY(h.show());
+    QTest::keyClick(h.widget, Qt::Key_Down);
+    QTest::keyClick(h.widget, Qt::Key_Right);
+    h.marking.arm();
+
+    QTest::keyClick(h.widget, static_cast<Qt::Key>(key), modifiers);
+    QCOMPARE(h.log, QStringList({"select 2,2", "click", "up"}));
+    QCOMPARE(h.text({2, 2}), QStringLiteral("Y"));
+    QCOMPARE(h.readOut, "Column 3,Row 3");
+    QVERIFY(h.sheet.isParked());
+    QVERIFY(!h.marking.isArmed());
+    QVERIFY(!h.widget->isEditorVisible());
+    QCOMPARE(QApplication::focusWidget(), h.widget);
+    QCOMPARE(h.widget->cursorCell(), CellPos(2, 2));
+
+    // Disarmed, a second press only reads out; a stray Space leaves the mark.
+    QTest::keyClick(h.widget, Qt::Key_Space);
+    QCOMPARE(h.text({2, 2}), QStringLiteral("Y"));
+    QCOMPARE(countMarks(h.sheet), 1);
+    QCOMPARE(h.log.size(), 6);
+}
+
+void TestSheetWidget::otherKeysChangeNothing_data() {
     QTest::addColumn<int>("key");
 
     QTest::newRow("letter") << int(Qt::Key_A);
+    QTest::newRow("Y") << int(Qt::Key_Y);
     QTest::newRow("digit") << int(Qt::Key_5);
-    QTest::newRow("space") << int(Qt::Key_Space);
     QTest::newRow("punctuation") << int(Qt::Key_Period);
     QTest::newRow("backspace") << int(Qt::Key_Backspace);
+    QTest::newRow("delete") << int(Qt::Key_Delete);
+    QTest::newRow("escape") << int(Qt::Key_Escape);
+    QTest::newRow("insert") << int(Qt::Key_Insert);
 }
 
-void TestSheetWidget::characterKeyTypesNowhere() {
+void TestSheetWidget::otherKeysChangeNothing() {
     QFETCH(int, key);
 
     Harness h;
     QVERIFY(h.show());
-    h.sheet.setCell(lastCell.col, lastCell.row, "x");
+    h.sheet.setCell(1, 1, "x");
+    h.marking.arm();
     const auto before = h.cells();
 
-    QTest::keyClick(h.window.windowHandle(), static_cast<Qt::Key>(key));
+    QTest::keyClick(h.widget, static_cast<Qt::Key>(key));
     QCOMPARE(h.cells(), before);
-    QCOMPARE(h.readOut, "Column 8,Row 101");
-    QCOMPARE(h.log, QStringList({"select 7,100", "click"}));
+    QVERIFY(h.log.isEmpty());
+    QCOMPARE(h.readOut, "before");
+    QVERIFY(h.marking.isArmed());
     QVERIFY(!h.widget->isEditorVisible());
+    QCOMPARE(h.widget->cursorCell(), CellPos(1, 1));
+    QCOMPARE(QApplication::focusWidget(), h.widget);
+}
+
+// A mouse user sees the sheet as ever; the cursor shows once a key is used, and a press of the
+// mouse hides it again.
+void TestSheetWidget::cursorIsDrawnOnlyForTheKeyboard() {
+    Harness h;
+    QVERIFY(h.show());
+    const QImage untouched = h.viewport()->grab().toImage();
+
+    QTest::keyClick(h.widget, Qt::Key_Right);
+    const QImage withCursor = h.viewport()->grab().toImage();
+    const QRect cursorRect = h.widget->cellRect({2, 1});
+    QVERIFY(withCursor != untouched);
+    QVERIFY(withCursor.copy(cursorRect) != untouched.copy(cursorRect));
+    const QRect elsewhere = h.widget->cellRect({4, 3});
+    QCOMPARE(withCursor.copy(elsewhere), untouched.copy(elsewhere));
+
+    h.click({5, 6});
+    QCOMPARE(h.viewport()->grab().toImage(), untouched);
+}
+
+void TestSheetWidget::tabLeavesTheSheet() {
+    Harness h;
+    QVERIFY(h.show());
+    h.marking.arm();
+    const auto before = h.cells();
+
+    QTest::keyClick(h.widget, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), h.next);
+    QTest::keyClick(h.next, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), h.widget);
 
-    h.marking.arm();
-    QTest::keyClick(h.window.windowHandle(), static_cast<Qt::Key>(key));
-    QCOMPARE(h.text(lastCell), QStringLiteral("Y"));
-    QCOMPARE(countMarks(h.sheet), 1);
+    // From the editor too, which closes.
+    QTest::keyClick(h.widget, Qt::Key_F2);
+    QCOMPARE(QApplication::focusWidget(), h.widget->editor());
+    QTest::keyClick(h.widget->editor(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), h.next);
+    QVERIFY(!h.widget->isEditorVisible());
+
+    QCOMPARE(h.cells(), before);
+    QVERIFY(h.log.isEmpty());
     QVERIFY(h.marking.isArmed());
 }
 
@@ -435,48 +494,105 @@ void TestSheetWidget::typingWhileHeldWritesTheCell() {
     QVERIFY(!h.widget->isEditorVisible());
 }
 
-void TestSheetWidget::editorHandsNavigationToTheSheet() {
+void TestSheetWidget::f2EditsTheCursorCell() {
     Harness h;
     QVERIFY(h.show());
-    QTest::keyClick(h.widget, Qt::Key_Escape);
+    QTest::keyClick(h.widget, Qt::Key_Down);
+    const CellPos cell{1, 2};
+    h.sheet.setCell(cell.col, cell.row, "Y");
+    h.marking.arm();
+
+    QTest::keyClick(h.widget, Qt::Key_F2);
     QLineEdit* editor = h.widget->editor();
+    QVERIFY(h.widget->isEditorVisible());
+    QCOMPARE(editor->geometry(), h.widget->cellRect(cell));
+    QCOMPARE(editor->selectedText(), QStringLiteral("Y"));
     QCOMPARE(QApplication::focusWidget(), editor);
-
     QTest::keyClicks(editor, QStringLiteral("ab"));
-    QCOMPARE(h.text(lastCell), QStringLiteral("ab"));
-    h.log.clear();
-
-    // Keys that edit stay in the editor and do not reach the sheet.
+    QCOMPARE(h.text(cell), QStringLiteral("ab"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::keyClick(editor, Qt::Key_Home);
-    QCOMPARE(editor->cursorPosition(), 0);
+    QVERIFY(!h.widget->isEditorVisible());
+    QCOMPARE(QApplication::focusWidget(), h.widget);
+
+    // Keys that edit stay in the editor; a key that moves closes it and moves the cursor.
+    QTest::keyClick(h.widget, Qt::Key_F2);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Left);
+    QCOMPARE(editor->cursorPosition(), 1);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QVERIFY(!h.widget->isEditorVisible());
+    QCOMPARE(h.widget->cursorCell(), CellPos(1, 3));
+    QCOMPARE(QApplication::focusWidget(), h.widget);
+    QTest::keyClick(h.widget, Qt::Key_F2);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(!h.widget->isEditorVisible());
+
+    QCOMPARE(h.text(cell), QStringLiteral("ab"));
     QVERIFY(h.log.isEmpty());
-    QCOMPARE(h.text(lastCell), QStringLiteral("ab"));
+    QVERIFY(h.marking.isArmed());
+}
 
-    // Home with the caret at the start is a move from the parked sheet.
-    QTest::keyClick(editor, Qt::Key_Home);
-    QCOMPARE(h.log, QStringList({"select 1,100", "click"}));
-    QCOMPARE(h.readOut, "Column 2,Row 101");
-    QCOMPARE(editor->geometry(), h.widget->cellRect({1, 100}));
+// Marks by mouse and by key and an edit typed on, taken back and made again; no step of it
+// raises a select-cell event, so none marks or parks anew.
+void TestSheetWidget::undoTakesBackMarksAndEditsLastFirst() {
+    Harness h;
+    QVERIFY(h.show());
+    h.marking.arm();
+    h.click(tueOfRow5); // the keyboard's cursor goes on from the pressed cell
+    QTest::keyClick(h.widget, Qt::Key_Down);
+    h.marking.arm();
+    QTest::keyClick(h.widget, Qt::Key_Space);
+    QTest::keyClick(h.widget, Qt::Key_Right);
+    QTest::keyClick(h.widget, Qt::Key_F2);
+    QTest::keyClicks(h.widget->editor(), QStringLiteral("ab"));
+    QTest::keyClick(h.widget->editor(), Qt::Key_Return);
+    QCOMPARE(h.text({3, 6}), QStringLiteral("ab"));
+    QCOMPARE(countMarks(h.sheet), 2);
+    h.log.clear();
+    QSignalSpy undone(h.widget, &SheetWidget::undone);
+    QSignalSpy redone(h.widget, &SheetWidget::redone);
+    h.widget->verticalScrollBar()->setValue(80);
 
-    QTest::keyClick(editor, Qt::Key_Tab);
-    QCOMPARE(h.readOut, "Column 2,Row 2");
-    QCOMPARE(QApplication::focusWidget(), editor);
-    QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(h.readOut, "Column 8,Row 101");
-    QCOMPARE(QApplication::focusWidget(), editor);
+    const CellPos expectedOrder[] = {{3, 6}, {2, 6}, tueOfRow5};
+    for (const CellPos cell : expectedOrder) {
+        QTest::keyClick(h.widget, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(h.text(cell), QString());
+        QCOMPARE(undone.takeLast().at(0).value<CellPos>(), cell);
+        QCOMPARE(h.widget->cursorCell(), cell);
+        QVERIFY(h.whollyInView(cell));
+    }
+    QCOMPARE(countMarks(h.sheet), 0);
+    QTest::keyClick(h.widget, Qt::Key_Z, Qt::ControlModifier); // nothing left
+    QVERIFY(undone.isEmpty());
+
+    QTest::keyClick(h.widget, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(h.text(tueOfRow5), QStringLiteral("Y"));
+    QTest::keyClick(h.widget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(h.text({2, 6}), QStringLiteral("Y"));
+    QCOMPARE(redone.size(), 2);
+
+    // From the editor, Ctrl+Z takes back the whole edit and closes it.
+    QTest::keyClick(h.widget, Qt::Key_F2);
+    QTest::keyClicks(h.widget->editor(), QStringLiteral("xyz"));
+    QTest::keyClick(h.widget->editor(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!h.widget->isEditorVisible());
+    QCOMPARE(h.text({2, 6}), QStringLiteral("Y"));
+
+    QVERIFY(h.log.isEmpty());
+    QVERIFY(h.sheet.isParked());
+    QVERIFY(!h.marking.isArmed());
 }
 
 void TestSheetWidget::pressOnVisibleEditorGoesToTheEditor() {
     Harness h;
     QVERIFY(h.show());
-    QTest::keyClick(h.widget, Qt::Key_Escape);
+    QTest::keyClick(h.widget, Qt::Key_F2);
     QVERIFY(h.widget->isEditorVisible());
     h.marking.arm();
     h.log.clear();
     const auto before = h.cells();
 
-    const QPoint onEditor = h.viewport()->mapTo(&h.window, h.centre(lastCell));
+    const QPoint onEditor = h.viewport()->mapTo(&h.window, h.centre(h.widget->cursorCell()));
     QTest::mouseClick(h.window.windowHandle(), Qt::LeftButton, {}, onEditor);
     QVERIFY(h.log.isEmpty());
     QVERIFY(h.marking.isArmed());
@@ -517,7 +633,8 @@ void TestSheetWidget::rowCountChangeUnparksOntoLastCell() {
 void TestSheetWidget::editorGoesWhenItsCellLeavesTheSheet() {
     Harness h;
     QVERIFY(h.show());
-    QTest::keyClick(h.widget, Qt::Key_Escape);
+    QTest::keyClick(h.widget, Qt::Key_End);
+    QTest::keyClick(h.widget, Qt::Key_F2);
     QVERIFY(h.widget->isEditorVisible());
 
     h.sheet.setColCount(7);
@@ -528,7 +645,8 @@ void TestSheetWidget::editorGoesWhenItsCellLeavesTheSheet() {
 void TestSheetWidget::wheelScrollsWithoutMoving() {
     Harness h;
     QVERIFY(h.show());
-    QTest::keyClick(h.widget, Qt::Key_Escape);
+    QTest::keyClick(h.widget, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(h.widget, Qt::Key_F2);
     QVERIFY(h.widget->isEditorVisible());
     h.marking.arm();
     h.log.clear();
