@@ -6,7 +6,6 @@ from the files each close leaves."""
 
 import os
 import shutil
-import signal
 import time
 
 import harness as h
@@ -31,37 +30,11 @@ def first_week(prog):
     return os.path.join(os.path.dirname(prog), "..", "packaging", "first-week")
 
 
-class Day:
-    """One start of the program on a day, shown on the display, closed by SIGTERM at the end of
-    the with block."""
+class Day(screen.ShownProgram):
+    """One start of the program on a day, from 09:00 (or at) by the system clock."""
 
     def __init__(self, check, prog, folder, display, date, at="09:00:00"):
-        self.check, self.display, self.date = check, display, date
-        how = h.on_date(check, date, at)
-        self.started = h.Started(prog, folder, **screen.on_screen(display, **how))
-        self.window = None
-
-    def __enter__(self):
-        self.window = screen.first_visible_window(self.display, "^Vimtally <Main Screen>$",
-                                                  self.started.pid)
-        if self.window is None:
-            self.started.kill()
-            self.check.stop("%s: no window shown" % self.date)
-        return self
-
-    def settle(self):
-        """Gives the X server time to pass the input on, then waits until it is handled."""
-        time.sleep(0.2)
-        self.started.wait_idle()
-
-    def click(self, point, button=1):
-        screen.xdotool(self.display, "mousemove", "--window", self.window, *point,
-                       "click", button)
-        self.settle()
-
-    def keys(self, *names):
-        screen.keys(self.display, *names)
-        self.settle()
+        super().__init__(check, prog, folder, display, date, h.on_date(check, date, at))
 
     def mark(self, column, row):
         """Arms the Healthy Food sheet and presses a cell, as the page says."""
@@ -70,19 +43,8 @@ class Day:
 
     def answer_question(self, key):
         box = screen.first_visible_window(self.display, "^Vimtally$", self.started.pid, 10)
-        if self.check.expect(box is not None, "%s: no question asked" % self.date):
+        if self.check.expect(box is not None, "%s: no question asked" % self.what):
             self.keys(key)
-
-    def __exit__(self, kind, value, trace):
-        if kind is not None:
-            self.started.kill()
-            return False
-        os.kill(self.started.pid, signal.SIGTERM)
-        outcome = self.started.wait()
-        self.check.expect(outcome.status == 0 and outcome.messages == [],
-                          "%s: status %d, messages %s" % (self.date, outcome.status,
-                                                          outcome.messages))
-        return False
 
 
 def rows(folder):

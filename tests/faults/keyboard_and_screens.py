@@ -5,7 +5,6 @@ the window inside the screen, and every arm button scrolled to and pressed by mo
 pressed in. The week is read from the files each close leaves."""
 
 import os
-import signal
 import subprocess
 import time
 
@@ -42,42 +41,12 @@ def read(folder, name):
         return f.read()
 
 
-class Run:
-    """One start of the program, shown on the display, closed by SIGTERM at the end of the with
-    block."""
-
-    def __init__(self, check, prog, folder, display, what, how):
-        self.check, self.display, self.what = check, display, what
-        self.started = h.Started(prog, folder, **screen.on_screen(display, **how))
-        self.window = None
-
-    def __enter__(self):
-        self.window = screen.first_visible_window(self.display, "^Vimtally <Main Screen>$",
-                                                  self.started.pid)
-        if self.window is None:
-            self.started.kill()
-            self.check.stop("%s: no window shown" % self.what)
-        self.settle()
-        return self
-
-    def settle(self):
-        """Gives the X server time to pass the input on, then waits until it is handled."""
-        time.sleep(0.2)
-        self.started.wait_idle()
+class Run(screen.ShownProgram):
+    """One start of the program, with what a keyboard user and a screen reader see of it."""
 
     def take_keyboard(self):
         """Gives the window the keyboard as a window manager would, with no mouse event."""
         screen.xdotool(self.display, "windowfocus", "--sync", self.window)
-        self.settle()
-
-    def keys(self, *names):
-        for name in names:
-            screen.keys(self.display, name)
-            self.settle()
-
-    def mouse(self, point, button=1, times=1):
-        screen.xdotool(self.display, "mousemove", "--window", self.window, *point,
-                       "click", "--repeat", times, button)
         self.settle()
 
     def geometry(self):
@@ -94,17 +63,6 @@ class Run:
                              env=dict(os.environ, DISPLAY=self.display), check=True,
                              capture_output=True).stdout
         return width, height, raw
-
-    def __exit__(self, kind, value, trace):
-        if kind is not None:
-            self.started.kill()
-            return False
-        os.kill(self.started.pid, signal.SIGTERM)
-        outcome = self.started.wait()
-        self.check.expect(outcome.status == 0 and outcome.messages == [],
-                          "%s: status %d, messages %s" % (self.what, outcome.status,
-                                                          outcome.messages))
-        return False
 
 
 def maroon_box(shot):
@@ -188,20 +146,20 @@ def small_screen(check, prog, size, scale):
                     return tuple(int(v * scale) for v in point)
                 background = scaled(PAGE_BACKGROUND)
                 for page, tab in enumerate(SHEET_TABS, 1):
-                    r.mouse(scaled(tab))
-                    r.mouse(background, button=5, times=6)    # the wheel, down to the bottom
+                    r.click(scaled(tab))
+                    r.click(background, button=5, times=6)    # the wheel, down to the bottom
                     before = r.pixels()
                     box = maroon_box(before)
                     if not check.expect(box is not None, "%s: sheet %d's arm button never shows"
                                         % (what, page)):
                         continue
                     face = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)  # its caption
-                    r.mouse(face)
+                    r.click(face)
                     check.expect(region(r.pixels(), box) != region(before, box),
                                  "%s: sheet %d's arm button looks the same armed" % (what, page))
-                    r.mouse(background, button=4, times=6)    # back up to the sheet's top
+                    r.click(background, button=4, times=6)    # back up to the sheet's top
                     # The second item's Tuesday, at the design's 72 x 26 cells.
-                    r.mouse(scaled((344 + 72, 48 + 26 * 2)))
+                    r.click(scaled((344 + 72, 48 + 26 * 2)))
             for name in SHEETS:
                 check.expect(marks(folder, name) == [(2, 2)], "%s: %s holds the marks %s"
                              % (what, name, marks(folder, name)))

@@ -3,6 +3,7 @@ keys (xdotool)."""
 
 import contextlib
 import os
+import signal
 import subprocess
 import time
 
@@ -101,3 +102,49 @@ def map_keysyms(display, keysyms):
 
 def type_text(display, text):
     xdotool(display, "type", "--delay", "20", text)
+
+
+class ShownProgram:
+    """One start of the program shown on display (how: the options of harness.Started), used by
+    mouse and keys, and closed by SIGTERM at the end of the with block, which expects a clean
+    close: status 0 and no message."""
+
+    def __init__(self, check, prog, folder, display, what, how=None):
+        self.check, self.display, self.what = check, display, what
+        self.started = h.Started(prog, folder, **on_screen(display, **(how or {})))
+        self.window = None
+
+    def __enter__(self):
+        self.window = first_visible_window(self.display, "^Vimtally <Main Screen>$",
+                                           self.started.pid)
+        if self.window is None:
+            self.started.kill()
+            self.check.stop("%s: no window shown" % self.what)
+        self.settle()
+        return self
+
+    def settle(self):
+        """Gives the X server time to pass the input on, then waits until it is handled."""
+        time.sleep(0.2)
+        self.started.wait_idle()
+
+    def click(self, point, button=1, times=1):
+        xdotool(self.display, "mousemove", "--window", self.window, *point,
+                "click", "--repeat", times, button)
+        self.settle()
+
+    def keys(self, *names):
+        for name in names:
+            keys(self.display, name)
+            self.settle()
+
+    def __exit__(self, kind, value, trace):
+        if kind is not None:
+            self.started.kill()
+            return False
+        os.kill(self.started.pid, signal.SIGTERM)
+        outcome = self.started.wait()
+        self.check.expect(outcome.status == 0 and outcome.messages == [],
+                          "%s: status %d, messages %s" % (self.what, outcome.status,
+                                                          outcome.messages))
+        return False
