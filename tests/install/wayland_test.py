@@ -135,10 +135,11 @@ def with_keyboard(launcher, top, failures):
             if not changes(screen, pages, 1.5):
                 failures.append("keys: the Help page does not scroll")
             screen.run("xdotool", "key", "ctrl+Tab")  # back to the Main page
-            # To the Healthy Food page, back along the focus chain to its maroon button, press
-            # it (the sheet is armed), back to the sheet, and Down: from its parked corner the
-            # move lands on the last day of the last row, which the armed sheet marks.
-            for key in ["ctrl+Tab", "shift+Tab", "shift+Tab", "space", "shift+Tab", "Down"]:
+            # To the Healthy Food page (the keyboard stays on the tabs), into its sheet, on to its
+            # maroon button and press it (the sheet is armed), back to the sheet, Down from the
+            # first item's Monday to the second's, and Enter to press that cell, which the armed
+            # sheet marks.
+            for key in ["ctrl+Tab", "Tab", "Tab", "space", "shift+Tab", "Down", "Return"]:
                 screen.run("xdotool", "key", key)
                 time.sleep(0.3)
             # The close button at the right of the title bar Qt draws on the window. Weston's X
@@ -162,8 +163,8 @@ def with_keyboard(launcher, top, failures):
     if printed(stderr):
         failures.append("keys: the program printed:\n" + printed(stderr))
     sheet = os.path.join(data, [n for n in os.listdir(data) if n.lower() == "hfood.txt"][0])
-    if s.marks(sheet) != [(7, 100)]:
-        failures.append("keys: marks in the Healthy Food sheet %s, not [(7, 100)]"
+    if s.marks(sheet) != [(1, 2)]:
+        failures.append("keys: marks in the Healthy Food sheet %s, not [(1, 2)]"
                         % s.marks(sheet))
 
 
