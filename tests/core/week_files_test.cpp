@@ -263,7 +263,8 @@ TEST_F(WeekFilesTest, TheStartCompletesASaveCutShortBeforeReading) {
     }
     writeFile("mem1.txt", "Bananas\r\n" + stored.at("mem1.txt").substr(9));
     files.load(sorted);
-    EXPECT_EQ(week.items(vimtally::healthyFood).textLines(), (vimtally::TextLines{{"Bananas", "Pears"}, true}));
+    EXPECT_EQ(week.items(vimtally::healthyFood).textLines(),
+              (vimtally::TextLines{{"Bananas", "Pears"}, true}));
     EXPECT_EQ(readFile("mem1.txt"), "Bananas\r\nPears\r\n");
     EXPECT_EQ(files.startNotices(), Lines{});
 }

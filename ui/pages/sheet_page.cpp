@@ -1,7 +1,7 @@
 #include "ui/pages/sheet_page.h"
 
-#include "ui/announcer.h"
 #include "record/sheet_rules.h"
+#include "ui/announcer.h"
 #include "ui/controls/color_button.h"
 #include "ui/controls/rect_shape.h"
 #include "ui/pages/design.h"
@@ -102,9 +102,8 @@ void SheetPage::showReadOut(CellPos cell) {
 void SheetPage::tellRestored(CellPos cell, const QString& how) {
     showReadOut(cell);
     const QString text = displayText(sheet_.cell(cell.col, cell.row)).trimmed();
-    announce(this,
-             QStringLiteral("%1, %2, now %3")
-            .arg(cellName(cell), how, text.isEmpty() ? QStringLiteral("blank") : text));
+    announce(this, QStringLiteral("%1, %2, now %3")
+                       .arg(cellName(cell), how, text.isEmpty() ? QStringLiteral("blank") : text));
 }
 
 QString SheetPage::cellName(CellPos cell) const {
