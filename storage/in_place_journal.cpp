@@ -167,7 +167,7 @@ void removeJournal(const std::string& place, const std::string& path) {
 std::string keepText(const std::string& place, std::string_view entry, std::string_view text) {
     const std::string base = place + "/" + std::string(entry) + ".cut-short-save";
     for (int n = 1; n < 1000; ++n) {
-        const std::string path = n == 1 ? base : base + "-" + std::to_string(n);
+        std::string path = n == 1 ? base : base + "-" + std::to_string(n);
         FileDescriptor fd(
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.valid()) {
