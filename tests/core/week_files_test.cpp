@@ -298,6 +298,10 @@ TEST_F(WeekFilesTest, TheCloseWritesTheFilesInItsOrder) {
 // written: each is told as not saved, none as changed by another program, and all stay as they
 // were.
 TEST_F(WeekFilesTest, AFileThatCannotBeReadAtTheCloseIsNoOutsideChange) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime needs descriptors of its own to check and report.
+    GTEST_SKIP() << "no descriptors to spare under the sanitizers";
+#endif
     writeFiles(stored);
     files.load(sorted);
     const Files before = filesIn();

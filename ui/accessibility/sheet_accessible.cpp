@@ -160,11 +160,15 @@ QList<QAccessibleInterface*> SheetAccessible::selectedCells() const {
 
 QString SheetAccessible::columnDescription(int column) const {
     const Sheet& sheet = sheetWidget()->sheet();
+    if (column < 0 || column >= sheet.colCount() - sheet.fixedCols())
+        return {};
     return titlesJoined(sheet, {column + sheet.fixedCols(), 0}, {0, 1}, sheet.fixedRows());
 }
 
 QString SheetAccessible::rowDescription(int row) const {
     const Sheet& sheet = sheetWidget()->sheet();
+    if (row < 0 || row >= sheet.rowCount() - sheet.fixedRows())
+        return {};
     return titlesJoined(sheet, {0, row + sheet.fixedRows()}, {1, 0}, sheet.fixedCols());
 }
 
