@@ -85,6 +85,9 @@ public:
     // The lines as loaded while no edit has changed the list, which is then what textLines()
     // gives, without a copy (a save writes them from here); null after an edit.
     const TextLines* linesAsLoaded() const { return edited_ ? nullptr : &loaded_; }
+    // The lines setLines took, whatever was edited since (edits refer into them, never change
+    // them): what a close puts another program's changes to the file together with.
+    const TextLines& linesLoaded() const { return loaded_; }
     // What textLines() gives, leaving the list empty. A list as loaded hands its lines over
     // without copying them.
     TextLines takeTextLines();

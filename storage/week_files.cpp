@@ -7,20 +7,35 @@
 #include "storage/backup_folder.h"
 #include "storage/backup_warning.h"
 #include "storage/file_io.h"
+#include "storage/file_names.h"
 #include "storage/grid_file.h"
 #include "storage/in_place_journal.h"
+#include "storage/outside_merge.h"
 #include "storage/week_entry_file.h"
 
 namespace vimtally {
 
+struct CloseMerge {
+    // The worth of what both sides added to the weekly totals alike (MergedWeeklyTotals).
+    std::int64_t countedTwice = 0;
+    bool weeklyTotalsInConflict = false;
+    // The week's entry in the weekly totals file once merged.
+    std::optional<WeekEntry> weekEntry;
+    // The weekly totals file holds the merge.
+    bool weeklyTotalsMerged = false;
+};
+
 namespace {
 
-using ReadInto = FileOrigin (*)(Week& week, std::string_view name);
+using ReadInto = FileOrigin (*)(Week& week, WeekAsRead& read, std::string_view name);
 using WriteFrom = void (*)(const Week& week, std::string_view name,
                            const std::optional<FileOrigin>& readFrom);
 
-template <std::size_t category> FileOrigin readSheet(Week& week, std::string_view name) {
-    return loadGrid(week.sheets[category], name);
+template <std::size_t category>
+FileOrigin readSheet(Week& week, WeekAsRead& read, std::string_view name) {
+    FileOrigin origin = loadGrid(week.sheets[category], name);
+    read.sheets[category] = week.sheets[category];
+    return origin;
 }
 
 template <std::size_t category>
@@ -29,7 +44,8 @@ void writeSheet(const Week& week, std::string_view name,
     saveGrid(week.sheets[category], name, readFrom);
 }
 
-template <std::size_t category> FileOrigin readItems(Week& week, std::string_view name) {
+template <std::size_t category>
+FileOrigin readItems(Week& week, WeekAsRead& /*read*/, std::string_view name) {
     DataFileLines file = readDataLines(name);
     week.itemLists[category].setLines(std::move(file.text));
     return std::move(file.origin);
@@ -46,10 +62,11 @@ void writeItems(const Week& week, std::string_view name,
 }
 
 // The total is the file's first line; an empty file counts as an empty first line.
-FileOrigin readRunningTotal(Week& week, std::string_view name) {
+FileOrigin readRunningTotal(Week& week, WeekAsRead& read, std::string_view name) {
     DataFileLines file = readDataLines(name);
     const std::vector<std::string>& lines = file.text.lines;
-    week.weeklyTotals.loadRunningTotal(readInteger(lines.empty() ? "" : lines.front()));
+    read.runningTotal = readInteger(lines.empty() ? "" : lines.front());
+    week.weeklyTotals.loadRunningTotal(read.runningTotal);
     week.runningTotalFile = std::move(file.text);
     return std::move(file.origin);
 }
@@ -66,8 +83,9 @@ void writeRunningTotal(const Week& week, std::string_view name,
     writeEditorFile(name, lines, readFrom);
 }
 
-FileOrigin readWeeklyTotals(Week& week, std::string_view name) {
+FileOrigin readWeeklyTotals(Week& week, WeekAsRead& read, std::string_view name) {
     DataFileLines file = readDataLines(name);
+    read.weeklyTotals.entries = file.text.lines;
     week.weeklyTotals.loadEntries(std::move(file.text.lines));
     return std::move(file.origin);
 }
@@ -77,22 +95,74 @@ void writeWeeklyTotals(const Week& week, std::string_view name,
     writeListFile(name, week.weeklyTotals.entries(), readFrom);
 }
 
-// How each file is read into the week and written from it, at its file's place.
+// Merges of a file another program changed: the text to write, nullopt when both changed the same
+// thing differently.
+using MergeWith = std::optional<std::string> (*)(const Week& week, const WeekAsRead& read,
+                                                 std::string_view theirs, std::string_view name,
+                                                 CloseMerge& merge);
+
+template <std::size_t category>
+std::optional<std::string> mergeSheet(const Week& week, const WeekAsRead& read,
+                                      std::string_view theirs, std::string_view name,
+                                      CloseMerge& /*merge*/) {
+    return mergeSheetFile(read.sheets[category], week.sheets[category], theirs, name);
+}
+
+template <std::size_t category>
+std::optional<std::string> mergeItems(const Week& week, const WeekAsRead& /*read*/,
+                                      std::string_view theirs, std::string_view /*name*/,
+                                      CloseMerge& /*merge*/) {
+    const ItemList& list = week.itemLists[category];
+    return mergeItemFile(list.linesLoaded(), list.textLines(), theirs);
+}
+
+std::optional<std::string> mergeWeeklyTotals(const Week& week, const WeekAsRead& read,
+                                             std::string_view theirs, std::string_view /*name*/,
+                                             CloseMerge& merge) {
+    const WeeklyTotals& totals = week.weeklyTotals;
+    std::optional<MergedTotalsFile> merged = mergeWeeklyTotalsFile(
+        read.weeklyTotals, {totals.entries(), totals.weekEntry()}, theirs, readWeekEntry());
+    if (!merged)
+        return std::nullopt;
+    merge.countedTwice = merged->countedTwice;
+    merge.weekEntry = std::move(merged->weekEntry);
+    return std::move(merged->bytes);
+}
+
+std::optional<std::string> mergeRunningTotal(const Week& week, const WeekAsRead& read,
+                                             std::string_view theirs, std::string_view /*name*/,
+                                             CloseMerge& merge) {
+    // A list written as the week holds it takes its total along, so the two still agree.
+    if (merge.weeklyTotalsInConflict)
+        return std::nullopt;
+    return mergeRunningTotalFile(read.runningTotal, week.weeklyTotals.runningTotal(), theirs,
+                                 merge.countedTwice);
+}
+
+// How each file is read into the week, written from it, and put together with another program's
+// version of it, at its file's place.
 struct FileFormat {
     DataFile file;
     ReadInto read;
     WriteFrom write;
+    MergeWith merge;
 };
 
 constexpr std::array<FileFormat, dataFiles.size()> formats{{
-    {DataFile::IndulgeSheet, readSheet<indulgences.index>, writeSheet<indulgences.index>},
-    {DataFile::HealthSheet, readSheet<healthyFood.index>, writeSheet<healthyFood.index>},
-    {DataFile::ExerciseSheet, readSheet<exercises.index>, writeSheet<exercises.index>},
-    {DataFile::ExerciseItems, readItems<exercises.index>, writeItems<exercises.index>},
-    {DataFile::RunningTotal, readRunningTotal, writeRunningTotal},
-    {DataFile::HealthItems, readItems<healthyFood.index>, writeItems<healthyFood.index>},
-    {DataFile::IndulgeItems, readItems<indulgences.index>, writeItems<indulgences.index>},
-    {DataFile::WeeklyTotals, readWeeklyTotals, writeWeeklyTotals},
+    {DataFile::IndulgeSheet, readSheet<indulgences.index>, writeSheet<indulgences.index>,
+     mergeSheet<indulgences.index>},
+    {DataFile::HealthSheet, readSheet<healthyFood.index>, writeSheet<healthyFood.index>,
+     mergeSheet<healthyFood.index>},
+    {DataFile::ExerciseSheet, readSheet<exercises.index>, writeSheet<exercises.index>,
+     mergeSheet<exercises.index>},
+    {DataFile::ExerciseItems, readItems<exercises.index>, writeItems<exercises.index>,
+     mergeItems<exercises.index>},
+    {DataFile::RunningTotal, readRunningTotal, writeRunningTotal, mergeRunningTotal},
+    {DataFile::HealthItems, readItems<healthyFood.index>, writeItems<healthyFood.index>,
+     mergeItems<healthyFood.index>},
+    {DataFile::IndulgeItems, readItems<indulgences.index>, writeItems<indulgences.index>,
+     mergeItems<indulgences.index>},
+    {DataFile::WeeklyTotals, readWeeklyTotals, writeWeeklyTotals, mergeWeeklyTotals},
 }};
 
 constexpr bool formatsInTableOrder() {
@@ -112,11 +182,17 @@ constexpr std::array<DataFile, dataFiles.size()> writeOrder{
     DataFile::WeeklyTotals, DataFile::HealthItems, DataFile::IndulgeItems, DataFile::ExerciseItems,
     DataFile::RunningTotal, DataFile::HealthSheet, DataFile::IndulgeSheet, DataFile::ExerciseSheet};
 
-void writeWeekEntryOf(const WeeklyTotals& totals) {
-    std::optional<WeekEntry> entry;
-    if (const std::optional<std::size_t> row = totals.weekEntry())
-        entry = WeekEntry{*row, totals.entries()[*row]};
-    writeWeekEntry(entry);
+std::optional<WeekEntry> weekEntryIn(const std::vector<std::string>& entries,
+                                     std::optional<std::size_t> row) {
+    if (!row)
+        return std::nullopt;
+    return WeekEntry{*row, entries[*row]};
+}
+
+bool sameEntry(const std::optional<WeekEntry>& a, const std::optional<WeekEntry>& b) {
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    return a->row == b->row && a->text == b->text;
 }
 
 } // namespace
@@ -151,10 +227,12 @@ void WeekFiles::readAll(const SortLines& sortItems) {
     read(DataFile::WeeklyTotals);
     if (const std::optional<WeekEntry> entry = readWeekEntry())
         week_.weeklyTotals.loadWeekEntry(entry->row, entry->text);
+    read_.weeklyTotals.weekEntry = week_.weeklyTotals.weekEntry();
 }
 
 void WeekFiles::read(DataFile file) {
-    origins_[static_cast<std::size_t>(file)] = formatOf(file).read(week_, namesOf(file).nameRead);
+    origins_[static_cast<std::size_t>(file)] =
+        formatOf(file).read(week_, read_, namesOf(file).nameRead);
 }
 
 bool WeekFiles::mayWrite(DataFile file) const {
@@ -167,12 +245,13 @@ SaveOutcome WeekFiles::save(std::chrono::local_seconds now) const {
     outcome.backupProblems = std::move(backup.problems);
     outcome.tellBackupMissing =
         !backup.dayKept && firstBackupWarningToday(std::chrono::floor<std::chrono::days>(now));
+    CloseMerge merge;
     for (DataFile file : writeOrder) {
         try {
-            const bool written = write(file, now, outcome);
+            const bool written = write(file, now, outcome, merge);
             // Which entry is the week's goes with the list it names.
-            if (written && file == DataFile::WeeklyTotals)
-                writeWeekEntryOf(week_.weeklyTotals);
+            if (file == DataFile::WeeklyTotals)
+                writeWeekEntryAfter(written, merge);
         } catch (const Error& failure) {
             outcome.failures.emplace_back(failure.what());
             outcome.allSaved = false;
@@ -182,16 +261,24 @@ SaveOutcome WeekFiles::save(std::chrono::local_seconds now) const {
     return outcome;
 }
 
-bool WeekFiles::write(DataFile file, std::chrono::local_seconds now, SaveOutcome& outcome) const {
+bool WeekFiles::write(DataFile file, std::chrono::local_seconds now, SaveOutcome& outcome,
+                      CloseMerge& merge) const {
     if (!mayWrite(file))
         return false;
     const std::string_view name = namesOf(file).nameWritten;
     const std::optional<FileOrigin>& origin = origins_[static_cast<std::size_t>(file)];
     if (origin) {
-        if (std::optional<OutsideChange> change = checkOutsideChange(*origin, name, now)) {
-            outcome.outsideChanges.push_back(*change);
+        const FileChange change = changeSince(*origin, name);
+        if (change == FileChange::ContentChanged || change == FileChange::Replaced) {
+            if (const std::optional<bool> written = writeMerged(file, name, *origin, merge))
+                return *written;
+            if (file == DataFile::WeeklyTotals)
+                merge.weeklyTotalsInConflict = true;
+        }
+        if (std::optional<OutsideChange> outside = checkOutsideChange(*origin, name, now)) {
+            outcome.outsideChanges.push_back(*outside);
             // Another program's version that could not be kept is not written over.
-            if (change->change != FileChange::Gone && change->keptAs.empty()) {
+            if (outside->change != FileChange::Gone && outside->keptAs.empty()) {
                 outcome.allSaved = false;
                 return false;
             }
@@ -199,6 +286,40 @@ bool WeekFiles::write(DataFile file, std::chrono::local_seconds now, SaveOutcome
     }
     formatOf(file).write(week_, name, origin);
     return true;
+}
+
+std::optional<bool> WeekFiles::writeMerged(DataFile file, std::string_view name,
+                                           const FileOrigin& origin, CloseMerge& merge) const {
+    const std::string target = nameToReplace(name, origin);
+    if (!mayFollow(target))
+        return std::nullopt;
+    std::string theirs;
+    try {
+        theirs = readDataFile(target).bytes;
+    } catch (const Error&) {
+        return std::nullopt; // what cannot be read cannot be merged: it is kept as it is
+    }
+    const std::optional<std::string> merged =
+        formatOf(file).merge(week_, read_, theirs, name, merge);
+    if (!merged)
+        return std::nullopt;
+    if (file == DataFile::WeeklyTotals)
+        merge.weeklyTotalsMerged = true;
+    if (*merged == theirs)
+        return false; // the file holds all the week changed already
+    replaceFileContents(name, *merged, origin);
+    return true;
+}
+
+void WeekFiles::writeWeekEntryAfter(bool weeklyTotalsWritten, const CloseMerge& merge) const {
+    if (merge.weeklyTotalsMerged) {
+        // The other side's entry may already be the one the merge gives.
+        if (!sameEntry(merge.weekEntry, readWeekEntry()))
+            writeWeekEntry(merge.weekEntry);
+    } else if (weeklyTotalsWritten) {
+        const WeeklyTotals& totals = week_.weeklyTotals;
+        writeWeekEntry(weekEntryIn(totals.entries(), totals.weekEntry()));
+    }
 }
 
 } // namespace vimtally

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "record/sheet.h"
+#include "record/sheet_rules.h"
+#include "record/totals_merge.h"
 #include "record/week_rules.h"
 #include "storage/data_files.h"
 #include "storage/file_origin.h"
@@ -32,8 +35,22 @@ struct SaveOutcome {
     bool allSaved = true;
 };
 
+// What the close learns putting one file together with another program's version, for the files
+// after it: the weekly totals' merge tells the running total's, and which entry is the week's.
+struct CloseMerge;
+
+// What start-up read of the week, kept for the close to put another program's changes together
+// with the week's (the item lists keep theirs themselves).
+struct WeekAsRead {
+    std::array<Sheet, categories.size()> sheets;
+    WeeklyTotalsCopy weeklyTotals;
+    std::int32_t runningTotal = 0;
+};
+
 // The week's eight data files in the current directory: start-up reads them into the week, the
-// close writes the week back, each to the very file start-up read.
+// close writes the week back, each to the very file start-up read. A file another program changed
+// meanwhile is put together with the week's changes (outside_merge.h): one the week did not change
+// is left as the other program made it.
 class WeekFiles {
 public:
     explicit WeekFiles(Week& week) : week_(week) {}
@@ -50,21 +67,32 @@ public:
 
     // Keeps the day's backup, then writes the week in the shut-down order: every file that was
     // read (or does not exist yet), one that cannot be written not stopping the others. A file
-    // another program changed meanwhile has its version kept in the backup folder first, and is
-    // not written over when that cannot be done.
+    // another program changed meanwhile gets what both changed, and is not written when that is
+    // what it holds; where both changed the same thing differently, the week's version is
+    // written, the other kept in the backup folder first, and not written over when that cannot
+    // be done.
     SaveOutcome save(std::chrono::local_seconds now) const;
 
 private:
     void readAll(const SortLines& sortItems);
     void read(DataFile file);
     // Whether the file was written.
-    bool write(DataFile file, std::chrono::local_seconds now, SaveOutcome& outcome) const;
+    bool write(DataFile file, std::chrono::local_seconds now, SaveOutcome& outcome,
+               CloseMerge& merge) const;
+    // The file as another program left it put together with the week: whether the merge was
+    // written (not when the file holds it already); nullopt when both changed the same thing
+    // differently or the file cannot be read as its kind.
+    std::optional<bool> writeMerged(DataFile file, std::string_view name, const FileOrigin& origin,
+                                    CloseMerge& merge) const;
+    // Which entry of the weekly totals is the week's, kept beside them once they are settled.
+    void writeWeekEntryAfter(bool weeklyTotalsWritten, const CloseMerge& merge) const;
     // A file that exists but was not read is never written over with what was never loaded.
     bool mayWrite(DataFile file) const;
 
     Week& week_;
     // What start-up read of each file: where it came from and what it held.
     std::array<std::optional<FileOrigin>, dataFiles.size()> origins_;
+    WeekAsRead read_;
     std::vector<std::string> startNotices_;
 };
 

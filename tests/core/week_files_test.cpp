@@ -212,15 +212,17 @@ TEST_F(WeekFilesTest, TheWeeksEntryIsNeverWrittenThroughALink) {
     EXPECT_EQ(readFile(".vimtally-week"), "2\r\n000010\r\n");
 }
 
+// The start titled the sheet's rows anew, so a sheet another program changed meanwhile cannot be
+// put together with the week's: the week's is written, the other kept first.
 TEST_F(WeekFilesTest, AFileChangedMeanwhileIsKeptBeforeItIsWritten) {
     writeFiles(stored);
     files.load(sorted);
-    writeFile("mem2.txt", "Chocolate\n");
+    writeFile("hfood.txt", "1\n1\nChocolate\n");
     const vimtally::SaveOutcome outcome = files.save(sunday);
     ASSERT_EQ(outcome.outsideChanges.size(), 1u);
-    EXPECT_EQ(outcome.outsideChanges[0].fileName, "mem2.txt");
-    EXPECT_EQ(readFile(outcome.outsideChanges[0].keptAs), "Chocolate\n");
-    EXPECT_EQ(readFile("mem2.txt"), "Cake\r\n");
+    EXPECT_EQ(outcome.outsideChanges[0].fileName, "hfood.txt");
+    EXPECT_EQ(readFile(outcome.outsideChanges[0].keptAs), "1\n1\nChocolate\n");
+    EXPECT_EQ(readFile("hfood.txt").substr(0, 8), "101\r\n8\r\n");
     EXPECT_TRUE(outcome.allSaved);
 }
 
@@ -237,13 +239,13 @@ TEST_F(WeekFilesTest, AnOutsideVersionThatCannotBeKeptIsNotWrittenOver) {
         Week changedWeek;
         WeekFiles changedFiles{changedWeek};
         changedFiles.load(sorted);
-        writeFile("mem2.txt", "Chocolate\n");
+        writeFile("hfood.txt", "1\n1\nChocolate\n");
         block();
         const vimtally::SaveOutcome outcome = changedFiles.save(sunday);
         ASSERT_EQ(outcome.outsideChanges.size(), 1u);
         EXPECT_EQ(outcome.outsideChanges[0].keptAs, "");
         EXPECT_NE(outcome.outsideChanges[0].problem, "");
-        EXPECT_EQ(readFile("mem2.txt"), "Chocolate\n");
+        EXPECT_EQ(readFile("hfood.txt"), "1\n1\nChocolate\n");
         EXPECT_FALSE(outcome.allSaved);
         EXPECT_EQ(readFile("mem1.txt"), "Apples\r\nPears\r\n") << "the other files are saved";
     }
