@@ -141,7 +141,7 @@ void MainWindow::startUp() {
 
     // A file that cannot be read ends the start-up here, and the window keeps its design look.
     try {
-        files_.load(sortItemLines);
+        files_.load(sortItemLines, startTime_);
     } catch (...) {
         showStartNotices();
         throw;

@@ -6,6 +6,7 @@
 #include "record/week.h"
 #include "storage/backup_folder.h"
 #include "storage/backup_warning.h"
+#include "storage/conflict_copies.h"
 #include "storage/file_io.h"
 #include "storage/file_names.h"
 #include "storage/grid_file.h"
@@ -197,9 +198,9 @@ bool sameEntry(const std::optional<WeekEntry>& a, const std::optional<WeekEntry>
 
 } // namespace
 
-void WeekFiles::load(const SortLines& sortItems) {
+void WeekFiles::load(const SortLines& sortItems, std::chrono::local_seconds now) {
     try {
-        readAll(sortItems);
+        readAll(sortItems, now);
     } catch (...) {
         // Whatever was read, the sheets are shown with their rows.
         showSheetRows(week_);
@@ -207,10 +208,12 @@ void WeekFiles::load(const SortLines& sortItems) {
     }
 }
 
-void WeekFiles::readAll(const SortLines& sortItems) {
+void WeekFiles::readAll(const SortLines& sortItems, std::chrono::local_seconds now) {
     // A save in place that a kill cut short is completed before any file is read; one that
     // cannot be ends the start-up here, with every file unread.
     startNotices_ = completeInterruptedWrites();
+    if (std::optional<std::string> settled = settleConflictCopies(now))
+        startNotices_.push_back(std::move(*settled));
     read(DataFile::IndulgeSheet);
     read(DataFile::HealthSheet);
     read(DataFile::ExerciseSheet);

@@ -55,14 +55,16 @@ class WeekFiles {
 public:
     explicit WeekFiles(Week& week) : week_(week) {}
 
-    // Completes a write in place that a killed close left journalled, then reads the files in
-    // the start-up order, each item list sorted into its sheet's row titles right after it is
-    // read, and which entry of the weekly totals is the week's. The first file that cannot be
-    // read throws and ends the reading: it and the files after it stay unread, and the close
-    // leaves them as they are. Either way the sheets end with the rows they are shown with.
-    void load(const SortLines& sortItems);
+    // Completes a write in place that a killed close left journalled, settles the copies a sync
+    // tool left of the files (conflict_copies.h), then reads the files in the start-up order,
+    // each item list sorted into its sheet's row titles right after it is read, and which entry
+    // of the weekly totals is the week's. The first file that cannot be read throws and ends the
+    // reading: it and the files after it stay unread, and the close leaves them as they are.
+    // Either way the sheets end with the rows they are shown with.
+    void load(const SortLines& sortItems, std::chrono::local_seconds now);
 
-    // What the start-up must tell besides: a save cut short whose file was written since.
+    // What the start-up must tell besides: a save cut short whose file was written since, the
+    // sync tool's copies settled.
     const std::vector<std::string>& startNotices() const { return startNotices_; }
 
     // Keeps the day's backup, then writes the week in the shut-down order: every file that was
@@ -74,7 +76,7 @@ public:
     SaveOutcome save(std::chrono::local_seconds now) const;
 
 private:
-    void readAll(const SortLines& sortItems);
+    void readAll(const SortLines& sortItems, std::chrono::local_seconds now);
     void read(DataFile file);
     // Whether the file was written.
     bool write(DataFile file, std::chrono::local_seconds now, SaveOutcome& outcome,

@@ -4,12 +4,15 @@
 #include "record/sheet_rules.h"
 #include "record/week.h"
 #include "record/week_rules.h"
+#include "storage/conflict_copies.h"
 #include "storage/week_files.h"
 #include "temp_dir.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -46,7 +49,7 @@ protected:
         for (const auto& [name, bytes] : settledWeek)
             writeFile(name, bytes);
         closeAfter([](Week&) {});
-        files.load(sorted);
+        files.load(sorted, sunday);
         week.weekEnd.offerBoth();
     }
 
@@ -54,7 +57,7 @@ protected:
     static void closeAfter(const std::function<void(Week&)>& change) {
         Week other;
         WeekFiles otherFiles(other);
-        otherFiles.load(sorted);
+        otherFiles.load(sorted, sunday);
         other.weekEnd.offerBoth();
         change(other);
         ASSERT_TRUE(otherFiles.save(sunday).allSaved);
@@ -64,7 +67,7 @@ protected:
     static std::string cellRead(const vimtally::Category& category, int col, int row) {
         Week again;
         WeekFiles againFiles(again);
-        againFiles.load(sorted);
+        againFiles.load(sorted, sunday);
         return again.sheet(category).cell(col, row);
     }
 
@@ -177,7 +180,7 @@ TEST_F(SyncedWeekTest, ADeleteHereForgetsTheWeeksEntryEvenWhenTheListIsTheOtherS
     });
     Week reopened;
     WeekFiles reopenedFiles(reopened);
-    reopenedFiles.load(sorted);
+    reopenedFiles.load(sorted, sunday);
     closeAfter([](Week& other) { other.weeklyTotals.removeWeek(0); });
     reopened.weekEnd.offerBoth();
     vimtally::deleteMarks(reopened);
@@ -185,6 +188,153 @@ TEST_F(SyncedWeekTest, ADeleteHereForgetsTheWeeksEntryEvenWhenTheListIsTheOtherS
     EXPECT_TRUE(reopenedFiles.save(sunday).allSaved);
     EXPECT_EQ(readFile("cfig.vtz"), "300\r\n000030\r\n");
     EXPECT_FALSE(std::filesystem::exists(".vimtally-week"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConflictCopyNames, TheSyncToolsCopiesAreKnownByTheirNames) {
+    using vimtally::DataFile;
+    const std::pair<const char*, std::optional<DataFile>> cases[] = {
+        {"Hfood.sync-conflict-20261220-101500-ABCDEFG.txt", DataFile::HealthSheet},
+        {"hfood.sync-conflict-20261220-101500-ABCDEFG.txt", DataFile::HealthSheet},
+        {"tot.sync-conflict-20261220-101500-ABCDEFG.cfg", DataFile::RunningTotal},
+        {"cfig (conflicted copy 2026-12-20 101500).vtz", DataFile::WeeklyTotals},
+        {"mem1 (Anna's conflicted copy 2026-12-20).txt", DataFile::HealthItems},
+        {"mem1.txt", std::nullopt},
+        {"mem1.txt.changed-outside-101500", std::nullopt},
+        {"mem1.sync-conflict-.txt", std::nullopt},
+        {"mem1 (copy).txt", std::nullopt},
+        {"mem12.sync-conflict-20261220-101500-ABCDEFG.txt", std::nullopt},
+    };
+    for (const auto& [name, file] : cases)
+        EXPECT_EQ(vimtally::conflictCopyOf(name), file) << name;
+}
+
+// Two machines changed the week on the same day before they met: the sync tool kept one
+// version under the file's name and the other beside it.
+class ConflictCopyTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        for (const auto& [name, bytes] : settledWeek)
+            writeFile(name, bytes);
+        closeOn(saturday, [](Week&) {});
+        for (const auto& [name, bytes] : settledWeek)
+            common_[name] = readFile(name);
+    }
+
+    // One machine's day: it starts from the version both had, changes it and closes. Gives what
+    // it wrote.
+    std::map<std::string, std::string> machineCloses(const std::function<void(Week&)>& change) {
+        for (const auto& [name, bytes] : common_)
+            writeFile(name, bytes);
+        closeOn(sunday, change);
+        std::map<std::string, std::string> written;
+        for (const auto& [name, bytes] : common_)
+            written[name] = readFile(name);
+        return written;
+    }
+
+    static void closeOn(local_seconds day, const std::function<void(Week&)>& change) {
+        Week week;
+        WeekFiles files(week);
+        files.load(sorted, day);
+        week.weekEnd.offerBoth();
+        change(week);
+        ASSERT_TRUE(files.save(day).allSaved);
+    }
+
+    // Starts the program on Monday: the copies are settled before the week is read.
+    std::vector<std::string> startOnMonday() {
+        WeekFiles files(week);
+        files.load(sorted, sunday + 24h);
+        return files.startNotices();
+    }
+
+    static const local_seconds saturday;
+    std::map<std::string, std::string> common_;
+    Week week;
+};
+
+const local_seconds ConflictCopyTest::saturday = sunday - 24h;
+
+const std::string healthCopy = "hfood.sync-conflict-20261220-101500-ABCDEFG.txt";
+
+bool anyCopyBesideTheFiles() {
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (vimtally::conflictCopyOf(entry.path().filename().string()))
+            return true;
+    return false;
+}
+
+TEST_F(ConflictCopyTest, MarksOfBothMachinesAreMergedAndTheCopyMovesIntoTheBackups) {
+    const std::string copy =
+        machineCloses([](Week& a) { a.sheet(healthyFood).setCell(1, 1, "Y"); })["hfood.txt"];
+    machineCloses([](Week& b) { b.sheet(healthyFood).setCell(7, 2, "Y"); });
+    writeFile(healthCopy, copy);
+
+    const std::vector<std::string> notices = startOnMonday();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(healthCopy + " was merged into hfood.txt"), std::string::npos)
+        << notices[0];
+    EXPECT_EQ(week.sheet(healthyFood).cell(1, 1), "Y");
+    EXPECT_EQ(week.sheet(healthyFood).cell(7, 2), "Y");
+    EXPECT_FALSE(anyCopyBesideTheFiles());
+    const std::size_t keptAt = notices[0].find("kept as ") + 8;
+    EXPECT_EQ(readFile(notices[0].substr(keptAt, notices[0].size() - keptAt - 1)), copy);
+}
+
+TEST_F(ConflictCopyTest, ACellChangedDifferentlyIsLeftAndTold) {
+    const std::string copy =
+        machineCloses([](Week& a) { a.sheet(healthyFood).setCell(3, 1, "Y"); })["hfood.txt"];
+    machineCloses([](Week& b) { b.sheet(healthyFood).setCell(3, 1, "2"); });
+    writeFile(healthCopy, copy);
+
+    const std::vector<std::string> notices = startOnMonday();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(healthCopy + " was not merged into hfood.txt: both machines changed "
+                                           "the same thing, and is kept as "),
+              std::string::npos)
+        << notices[0];
+    EXPECT_EQ(week.sheet(healthyFood).cell(3, 1), "2");
+    EXPECT_FALSE(anyCopyBesideTheFiles());
+}
+
+TEST_F(ConflictCopyTest, AWeekCalculatedAlikeOnBothMachinesIsCountedOnce) {
+    const auto calculate = [](Week& side) {
+        side.sheet(healthyFood).setCell(7, 1, "Y");
+        vimtally::calculateWeek(side);
+    };
+    std::map<std::string, std::string> copies = machineCloses(calculate);
+    machineCloses(calculate);
+    writeFile("cfig.sync-conflict-20261220-101500-ABCDEFG.vtz", copies["cfig.vtz"]);
+    writeFile("tot (conflicted copy 2026-12-20 101500).cfg", copies["tot.cfg"]);
+
+    const std::vector<std::string> notices = startOnMonday();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(week.weeklyTotals.entries(), (Lines{"100", "300", "000030"}));
+    EXPECT_EQ(week.weeklyTotals.runningTotal(), 430);
+    EXPECT_EQ(week.weeklyTotals.weekEntry(), 2u);
+    EXPECT_FALSE(anyCopyBesideTheFiles());
+}
+
+// Without a version both changed, nothing tells an added mark from a removed one.
+TEST_F(ConflictCopyTest, ACopyWithNoCommonVersionInTheBackupsIsLeft) {
+    const std::string copy =
+        machineCloses([](Week& a) { a.sheet(healthyFood).setCell(1, 1, "Y"); })["hfood.txt"];
+    machineCloses([](Week& b) { b.sheet(healthyFood).setCell(7, 2, "Y"); });
+    writeFile(healthCopy, copy);
+    std::filesystem::remove_all("vimtally-backups");
+
+    const std::vector<std::string> notices = startOnMonday();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("the backups hold no version both machines changed"),
+              std::string::npos)
+        << notices[0];
+    EXPECT_TRUE(vimtally::isBlank(week.sheet(healthyFood).cell(1, 1)));
+    EXPECT_FALSE(anyCopyBesideTheFiles());
 }
 
 } // namespace

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(WeekFilesTest, AWholeWeekComesBackAsTheCloseLeavesIt) {
     writeFiles(stored);
-    files.load(sorted);
+    files.load(sorted, sunday);
     EXPECT_EQ(week.items(vimtally::healthyFood).textLines(),
               (vimtally::TextLines{{"Apples", "Pears"}, true}));
     EXPECT_EQ(week.sheet(vimtally::healthyFood).cell(0, 2), "Pears");
@@ -125,7 +125,7 @@ TEST_F(WeekFilesTest, AStartUpThatStopsLeavesTheUnreadFilesAlone) {
     damaged.erase("indsave.txt");
     damaged.erase("cfig.vtz");
     writeFiles(damaged);
-    EXPECT_EQ(errorOf([&] { files.load(sorted); }), "Cannot open file indsave.txt");
+    EXPECT_EQ(errorOf([&] { files.load(sorted, sunday); }), "Cannot open file indsave.txt");
     EXPECT_TRUE(files.save(sunday).allSaved);
     Files after = filesIn();
     for (const char* unread :
@@ -137,13 +137,13 @@ TEST_F(WeekFilesTest, AStartUpThatStopsLeavesTheUnreadFilesAlone) {
     Week second;
     WeekFiles again(second);
     writeFile("indsave.txt", stored.at("indsave.txt"));
-    EXPECT_EQ(errorOf([&] { again.load(sorted); }), "'many' is not a valid integer value");
+    EXPECT_EQ(errorOf([&] { again.load(sorted, sunday); }), "'many' is not a valid integer value");
 }
 
 // A file that cannot be written does not cost the others: each is tried in the close's order.
 TEST_F(WeekFilesTest, EveryFileThatCanBeWrittenIsWritten) {
     writeFiles(stored);
-    files.load(sorted);
+    files.load(sorted, sunday);
     week.sheet(vimtally::healthyFood).setCell(2, 1, "Y");
     for (const char* refused : {"cfig.vtz", "mem2.txt"})
         ASSERT_EQ(::chmod(refused, 0444), 0);
@@ -162,7 +162,7 @@ TEST_F(WeekFilesTest, EveryFileThatCanBeWrittenIsWritten) {
 // A week calculated, closed and opened again is still counted once; Delete ends it.
 TEST_F(WeekFilesTest, TheWeeksEntryOutlivesAClose) {
     writeFiles(stored);
-    files.load(sorted);
+    files.load(sorted, sunday);
     week.weekEnd.offerBoth();
     vimtally::calculateWeek(week); // Oats and Cake: 30 - 20
     week.sheet(vimtally::healthyFood).setCell(2, 1, "Y");
@@ -175,7 +175,7 @@ TEST_F(WeekFilesTest, TheWeeksEntryOutlivesAClose) {
     const auto reopened = [&](auto&& use) {
         Week again;
         WeekFiles againFiles(again);
-        againFiles.load(sorted);
+        againFiles.load(sorted, sunday);
         again.weekEnd.offerBoth();
         use(again);
         EXPECT_TRUE(againFiles.save(sunday).allSaved);
@@ -203,7 +203,7 @@ TEST_F(WeekFilesTest, TheWeeksEntryIsNeverWrittenThroughALink) {
     writeFiles(stored);
     writeFile("elsewhere.txt", "someone's notes\n");
     ASSERT_EQ(::symlink("elsewhere.txt", ".vimtally-week"), 0);
-    files.load(sorted);
+    files.load(sorted, sunday);
     week.weekEnd.offerBoth();
     vimtally::calculateWeek(week);
     EXPECT_TRUE(files.save(sunday).allSaved);
@@ -216,7 +216,7 @@ TEST_F(WeekFilesTest, TheWeeksEntryIsNeverWrittenThroughALink) {
 // put together with the week's: the week's is written, the other kept first.
 TEST_F(WeekFilesTest, AFileChangedMeanwhileIsKeptBeforeItIsWritten) {
     writeFiles(stored);
-    files.load(sorted);
+    files.load(sorted, sunday);
     writeFile("hfood.txt", "1\n1\nChocolate\n");
     const vimtally::SaveOutcome outcome = files.save(sunday);
     ASSERT_EQ(outcome.outsideChanges.size(), 1u);
@@ -238,7 +238,7 @@ TEST_F(WeekFilesTest, AnOutsideVersionThatCannotBeKeptIsNotWrittenOver) {
         writeFiles(stored);
         Week changedWeek;
         WeekFiles changedFiles{changedWeek};
-        changedFiles.load(sorted);
+        changedFiles.load(sorted, sunday);
         writeFile("hfood.txt", "1\n1\nChocolate\n");
         block();
         const vimtally::SaveOutcome outcome = changedFiles.save(sunday);
@@ -264,7 +264,7 @@ TEST_F(WeekFilesTest, TheStartCompletesASaveCutShortBeforeReading) {
         ASSERT_TRUE(journal.recorded());
     }
     writeFile("mem1.txt", "Bananas\r\n" + stored.at("mem1.txt").substr(9));
-    files.load(sorted);
+    files.load(sorted, sunday);
     EXPECT_EQ(week.items(vimtally::healthyFood).textLines(),
               (vimtally::TextLines{{"Bananas", "Pears"}, true}));
     EXPECT_EQ(readFile("mem1.txt"), "Bananas\r\nPears\r\n");
@@ -275,7 +275,7 @@ TEST_F(WeekFilesTest, TheStartCompletesASaveCutShortBeforeReading) {
 // close cut short never leaves sheets newer than the lists that title them.
 TEST_F(WeekFilesTest, TheCloseWritesTheFilesInItsOrder) {
     writeFiles(stored);
-    files.load(sorted);
+    files.load(sorted, sunday);
     const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, ".", IN_MOVED_TO), 0);
@@ -305,7 +305,7 @@ TEST_F(WeekFilesTest, AFileThatCannotBeReadAtTheCloseIsNoOutsideChange) {
     GTEST_SKIP() << "no descriptors to spare under the sanitizers";
 #endif
     writeFiles(stored);
-    files.load(sorted);
+    files.load(sorted, sunday);
     const Files before = filesIn();
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -370,7 +370,7 @@ TEST_F(WeekFilesTest, ALinkAnotherUserCouldHaveMadeIsNotFollowed) {
         ASSERT_EQ(::chmod(".", c.folderMode), 0);
         Week linkedWeek;
         WeekFiles linkedFiles{linkedWeek};
-        const std::string loadError = errorOf([&] { linkedFiles.load(sorted); });
+        const std::string loadError = errorOf([&] { linkedFiles.load(sorted, sunday); });
         if (!c.linkedAtStart)
             link();
         const vimtally::SaveOutcome outcome = linkedFiles.save(sunday);

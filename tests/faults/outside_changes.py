@@ -1,5 +1,6 @@
 """Data files that other programs change while the program runs, or that sit beside a name in
-another letter case: the close writes the files it read, keeps an outside version under
+another letter case: the close leaves a file it did not change as the other program made it,
+writes the files it read where it cannot put the two together, keeps that outside version under
 vimtally-backups and names it in one error box, and leaves the other spelling alone."""
 
 import os
@@ -26,17 +27,23 @@ def boxes_opened(strace_log, log_path):
         return sum(1 for line in log if '"%s"' % log_path in line and " = -1 " not in line)
 
 
-# Rewritten in place (mem1.txt), replaced by another file (mem2.txt), and removed (tot.cfg).
-OUTSIDE = {"mem1.txt": b"written in place by another program\n",
-           "mem2.txt": b"put in place by another program\n"}
+# Sheets that are no sheets any more cannot be put together with the week's: one rewritten in
+# place (EXEsave.txt), one replaced by another file (indsave.txt). A list the week did not
+# change (mem1.txt) is left as the other program wrote it, and a file removed (tot.cfg) is
+# written again.
+OUTSIDE = {"EXEsave.txt": b"written in place by another program\n",
+           "indsave.txt": b"put in place by another program\n"}
+LIST_WRITTEN_OUTSIDE = b"Rye\nOats\n"
 
 
 def change_outside(folder):
-    with open(os.path.join(folder, "mem1.txt"), "r+b") as f:
-        f.write(OUTSIDE["mem1.txt"])
-        f.truncate()
-    h.write_files(folder, {"mem2.txt.new": OUTSIDE["mem2.txt"]})
-    os.rename(os.path.join(folder, "mem2.txt.new"), os.path.join(folder, "mem2.txt"))
+    for name, content in (("EXEsave.txt", OUTSIDE["EXEsave.txt"]),
+                          ("mem1.txt", LIST_WRITTEN_OUTSIDE)):
+        with open(os.path.join(folder, name), "r+b") as f:
+            f.write(content)
+            f.truncate()
+    h.write_files(folder, {"indsave.txt.new": OUTSIDE["indsave.txt"]})
+    os.rename(os.path.join(folder, "indsave.txt.new"), os.path.join(folder, "indsave.txt"))
     os.unlink(os.path.join(folder, "tot.cfg"))
 
 
@@ -97,8 +104,9 @@ def check_close(check, folder, new, outcome, dates, boxes):
     check.expect(len(messages) == 3, "outside changes: messages %s" % messages)
     check.expect(boxes in (None, 1), "outside changes: %d error boxes, not one" % (boxes or 0))
     files = h.snapshot(folder)
-    check.expect(files == new, "outside changes: not saved as usual: %s" % [
-        n for n in h.WRITE_ORDER if files.get(n) != new[n]])
+    expected = dict(new, **{"mem1.txt": LIST_WRITTEN_OUTSIDE})
+    check.expect(files == expected, "outside changes: not saved as expected: %s" % [
+        n for n in h.WRITE_ORDER if files.get(n) != expected[n]])
 
 
 def names_in_two_cases(check, prog, old, new):

@@ -1,0 +1,285 @@
+#include "storage/conflict_copies.h"
+
+#include "record/error.h"
+#include "record/integer_text.h"
+#include "storage/backup_folder.h"
+#include "storage/data_limits.h"
+#include "storage/file_io.h"
+#include "storage/file_names.h"
+#include "storage/grid_file.h"
+#include "storage/outside_merge.h"
+#include "storage/regular_file.h"
+#include "storage/text_lines.h"
+#include "storage/week_entry_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+#include <vector>
+
+namespace vimtally {
+
+namespace {
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() &&
+           equalsIgnoringAsciiCase(text.substr(0, start.size()), start);
+}
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() &&
+           equalsIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view part) {
+    for (std::size_t at = 0; at + part.size() <= text.size(); ++at)
+        if (equalsIgnoringAsciiCase(text.substr(at, part.size()), part))
+            return true;
+    return false;
+}
+
+// What the sync tool put between the file's stem and its extension.
+bool isConflictInfix(std::string_view infix) {
+    if (startsWithIgnoringCase(infix, ".sync-conflict-"))
+        return infix.size() > 15;
+    return infix.starts_with(" (") && infix.ends_with(")") &&
+           containsIgnoringCase(infix, "conflicted copy");
+}
+
+// The files in the order they are settled: the weekly totals before the running total, which
+// counts once what both added alike to them.
+constexpr std::array<DataFile, dataFiles.size()> settleOrder{
+    DataFile::WeeklyTotals, DataFile::RunningTotal,  DataFile::HealthItems,
+    DataFile::IndulgeItems, DataFile::ExerciseItems, DataFile::HealthSheet,
+    DataFile::IndulgeSheet, DataFile::ExerciseSheet};
+
+bool isDateName(std::string_view name) {
+    return name.size() == 10 && name[4] == '-' && name[7] == '-' &&
+           std::all_of(name.begin(), name.end(),
+                       [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+}
+
+// The backups of a data file, the newest day first, of every machine that keeps its backups in
+// the folder.
+std::vector<std::filesystem::path> backupsOf(std::string_view name) {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<std::string, fs::path>> found; // date, file
+    const auto lookIn = [&](const fs::path& day) {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(day, error))
+            if (equalsIgnoringAsciiCase(entry.path().filename().string(), name))
+                found.emplace_back(day.filename().string(), entry.path());
+    };
+    std::error_code error;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(std::string(backupFolderName)), error)) {
+        const std::string entryName = entry.path().filename().string();
+        if (!entry.is_directory(error) || entry.is_symlink(error))
+            continue;
+        if (isDateName(entryName)) {
+            lookIn(entry.path());
+            continue;
+        }
+        std::error_code inner;
+        for (const fs::directory_entry& day : fs::directory_iterator(entry.path(), inner))
+            if (isDateName(day.path().filename().string()) && day.is_directory(inner) &&
+                !day.is_symlink(inner))
+                lookIn(day.path());
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::filesystem::path> paths;
+    for (auto& [date, path] : found)
+        paths.push_back(std::move(path));
+    return paths;
+}
+
+// The newest backup that is neither version: the version both machines changed, as far as the
+// backups tell.
+std::optional<std::string> commonVersion(std::string_view name, std::string_view kept,
+                                         std::string_view copy) {
+    for (const std::filesystem::path& path : backupsOf(name)) {
+        const RegularFileBytes backup = readRegularFile(path.string(), maxDataFileBytes);
+        if (backup.failure == ReadFailure::None && backup.bytes != kept && backup.bytes != copy)
+            return backup.bytes;
+    }
+    return std::nullopt;
+}
+
+struct Settling {
+    std::int64_t countedTwice = 0;
+    bool weeklyTotalsLeft = false;
+    std::optional<std::optional<WeekEntry>> weekEntry; // set once the weekly totals merged
+};
+
+std::optional<Sheet> sheetOf(std::string_view bytes, std::string_view name) {
+    Sheet sheet;
+    try {
+        readGrid(sheet, bytes, name);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    return sheet;
+}
+
+std::optional<std::string> merged(DataFile file, std::string_view name, std::string_view base,
+                                  std::string_view kept, std::string_view copy,
+                                  Settling& settling) {
+    switch (file) {
+    case DataFile::HealthSheet:
+    case DataFile::IndulgeSheet:
+    case DataFile::ExerciseSheet: {
+        const std::optional<Sheet> baseSheet = sheetOf(base, name);
+        const std::optional<Sheet> keptSheet = sheetOf(kept, name);
+        if (!baseSheet || !keptSheet)
+            return std::nullopt;
+        return mergeSheetFile(*baseSheet, *keptSheet, copy, name);
+    }
+    case DataFile::HealthItems:
+    case DataFile::IndulgeItems:
+    case DataFile::ExerciseItems:
+        return mergeItemFile(splitLines(base), splitLines(kept), copy);
+    case DataFile::WeeklyTotals: {
+        WeeklyTotalsCopy keptTotals{splitLines(kept).lines, std::nullopt};
+        if (const std::optional<WeekEntry> entry = readWeekEntry();
+            entry && entry->row < keptTotals.entries.size() &&
+            keptTotals.entries[entry->row] == entry->text)
+            keptTotals.weekEntry = entry->row;
+        std::optional<MergedTotalsFile> totals = mergeWeeklyTotalsFile(
+            {splitLines(base).lines, std::nullopt}, keptTotals, copy, std::nullopt);
+        if (!totals) {
+            settling.weeklyTotalsLeft = true;
+            return std::nullopt;
+        }
+        settling.countedTwice += totals->countedTwice;
+        settling.weekEntry = std::move(totals->weekEntry);
+        return std::move(totals->bytes);
+    }
+    case DataFile::RunningTotal: {
+        if (settling.weeklyTotalsLeft)
+            return std::nullopt; // the total stays with the list it counts
+        const auto totalOf = [](std::string_view bytes) {
+            const TextLines lines = splitLines(bytes);
+            return tryReadInteger(lines.lines.empty() ? "" : lines.lines.front());
+        };
+        const std::optional<std::int32_t> baseTotal = totalOf(base);
+        const std::optional<std::int32_t> keptTotal = totalOf(kept);
+        if (!baseTotal || !keptTotal)
+            return std::nullopt;
+        return mergeRunningTotalFile(*baseTotal, *keptTotal, copy, settling.countedTwice);
+    }
+    }
+    return std::nullopt;
+}
+
+// Moves the copy into the backup folder under a name not yet taken there; the path it went to.
+std::optional<std::string> moveIntoBackups(const std::string& copy, const std::string& folder) {
+    const std::string kept = folder + "/" + copy;
+    std::string target = kept;
+    struct stat st;
+    for (int n = 2; ::lstat(target.c_str(), &st) == 0; ++n)
+        target = kept + "-" + std::to_string(n);
+    if (std::rename(copy.c_str(), target.c_str()) != 0)
+        return std::nullopt;
+    return target;
+}
+
+std::vector<std::string> copiesOf(DataFile file) {
+    std::vector<std::string> copies;
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(".", error)) {
+        const std::string name = entry.path().filename().string();
+        if (conflictCopyOf(name) == file && entry.is_regular_file(error) &&
+            !entry.is_symlink(error))
+            copies.push_back(name);
+    }
+    std::sort(copies.begin(), copies.end()); // the older first, as the tools name them
+    return copies;
+}
+
+// Settles one copy: its part of the message.
+std::string settle(DataFile file, const std::string& copy, const std::string& folder,
+                   Settling& settling) {
+    const std::string name = fileNameToWrite(namesOf(file).nameWritten);
+    std::string what;
+    try {
+        const std::string kept = readDataFile(name).bytes;
+        const RegularFileBytes copyBytes = readRegularFile(copy, maxDataFileBytes);
+        const std::optional<std::string> base = copyBytes.failure == ReadFailure::None
+                                                    ? commonVersion(name, kept, copyBytes.bytes)
+                                                    : std::nullopt;
+        const std::optional<std::string> together =
+            base ? merged(file, name, *base, kept, copyBytes.bytes, settling) : std::nullopt;
+        if (together) {
+            if (*together != kept)
+                replaceFileContents(name, *together);
+            what = copy + " was merged into " + name;
+        } else if (!base) {
+            what = copy + " was not merged into " + name +
+                   ": the backups hold no version both "
+                   "machines changed";
+        } else {
+            what = copy + " was not merged into " + name + ": both machines changed the same thing";
+        }
+    } catch (const Error& failure) {
+        what = copy + " was not merged into " + name + ": " + failure.what();
+    }
+    if (const std::optional<std::string> keptAs = moveIntoBackups(copy, folder))
+        return what + ", and is kept as " + *keptAs;
+    return what + ", and stays where it is (it could not be moved into " + folder + ")";
+}
+
+} // namespace
+
+std::optional<DataFile> conflictCopyOf(std::string_view entry) {
+    for (const DataFileNames& names : dataFiles) {
+        const std::string_view name = names.nameWritten;
+        const std::size_t dot = name.rfind('.');
+        const std::string_view stem = name.substr(0, dot);
+        const std::string_view extension = name.substr(dot);
+        if (entry.size() > name.size() && startsWithIgnoringCase(entry, stem) &&
+            endsWithIgnoringCase(entry, extension) &&
+            isConflictInfix(entry.substr(stem.size(), entry.size() - name.size())))
+            return names.file;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> settleConflictCopies(std::chrono::local_seconds now) {
+    std::vector<std::pair<DataFile, std::vector<std::string>>> found;
+    for (DataFile file : settleOrder)
+        if (std::vector<std::string> copies = copiesOf(file); !copies.empty())
+            found.emplace_back(file, std::move(copies));
+    if (found.empty())
+        return std::nullopt;
+
+    // The files as they are now are kept before any is merged into.
+    const BackupOutcome backup = backUpDataFiles(now);
+    std::string message = "A sync tool left copies of data files that two machines changed: ";
+    if (backup.folder.empty()) {
+        message += "they stay as they are, since today's backup could not be kept";
+        for (const std::string& problem : backup.problems)
+            message += " (" + problem + ")";
+        return message + ".";
+    }
+    Settling settling;
+    std::vector<std::string> parts;
+    for (const auto& [file, copies] : found)
+        for (const std::string& copy : copies)
+            parts.push_back(settle(file, copy, backup.folder, settling));
+    if (settling.weekEntry) {
+        try {
+            writeWeekEntry(*settling.weekEntry);
+        } catch (const Error& failure) {
+            parts.emplace_back(failure.what());
+        }
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        message += (i == 0 ? "" : "; ") + parts[i];
+    return message + ".";
+}
+
+} // namespace vimtally
