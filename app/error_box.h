@@ -1,9 +1,11 @@
 #pragma once
 
-#include <exception>
+#include "record/failure_text.h"
+
 #include <functional>
-#include <new>
+#include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace vimtally {
@@ -22,13 +24,8 @@ void setErrorBoxHandler(ErrorBoxHandler handler); // an empty handler restores t
 // Runs one handler step so that no failure crosses the event loop: an Error, a failed
 // allocation or any other exception ends the step and is shown in the error box.
 template <class Step> void guarded(Step&& step) {
-    try {
-        step();
-    } catch (const std::bad_alloc&) {
-        showErrorBox("Out of memory");
-    } catch (const std::exception& error) {
-        showErrorBox(error.what());
-    }
+    if (const std::optional<std::string> failure = failureOf(std::forward<Step>(step)))
+        showErrorBox(*failure);
 }
 
 } // namespace vimtally

@@ -25,28 +25,25 @@ void CellHistory::record(CellPos cell, std::string before, std::string after, bo
 }
 
 std::optional<CellPos> CellHistory::undo(Sheet& sheet) {
-    while (!done_.empty()) {
-        Change change = std::move(done_.back());
-        done_.pop_back();
-        if (!holds(sheet, change.cell, change.after))
-            continue;
-        sheet.setCell(change.cell.col, change.cell.row, change.before);
-        const CellPos cell = change.cell;
-        undone_.push_back(std::move(change));
-        return cell;
-    }
-    return std::nullopt;
+    return takeBack(sheet, done_, undone_, &Change::after, &Change::before);
 }
 
 std::optional<CellPos> CellHistory::redo(Sheet& sheet) {
-    while (!undone_.empty()) {
-        Change change = std::move(undone_.back());
-        undone_.pop_back();
-        if (!holds(sheet, change.cell, change.before))
+    return takeBack(sheet, undone_, done_, &Change::before, &Change::after);
+}
+
+std::optional<CellPos> CellHistory::takeBack(Sheet& sheet, std::vector<Change>& from,
+                                             std::vector<Change>& to, std::string Change::*now,
+                                             std::string Change::*then) {
+    while (!from.empty()) {
+        Change change = std::move(from.back());
+        from.pop_back();
+        // A cell something else has written since is not the history's to change.
+        if (!holds(sheet, change.cell, change.*now))
             continue;
-        sheet.setCell(change.cell.col, change.cell.row, change.after);
+        sheet.setCell(change.cell.col, change.cell.row, change.*then);
         const CellPos cell = change.cell;
-        done_.push_back(std::move(change));
+        to.push_back(std::move(change));
         return cell;
     }
     return std::nullopt;

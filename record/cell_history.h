@@ -28,6 +28,12 @@ private:
         std::string after;
     };
 
+    // Undo and redo alike: the latest change of `from` whose cell still reads its `now` text
+    // takes its `then` text and moves to `to`; changes overwritten since are dropped.
+    static std::optional<CellPos> takeBack(Sheet& sheet, std::vector<Change>& from,
+                                           std::vector<Change>& to, std::string Change::*now,
+                                           std::string Change::*then);
+
     std::vector<Change> done_;
     std::vector<Change> undone_;
 };

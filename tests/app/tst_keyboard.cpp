@@ -17,14 +17,6 @@ using namespace vimtally::testing;
 
 namespace {
 
-struct SheetNames {
-    const char* sheet;
-    const char* armButton;
-    const char* readOut;
-};
-const SheetNames sheets[] = {{"Health", "Hbutton", "locate"},
-                             {"indulge", "indbutton", "locatea"},
-                             {"exergrid", "exerbutton", "locateb"}};
 
 // Counts every mouse event the application sees, so a test can show it used none.
 class MouseWatch : public QObject {
@@ -95,7 +87,7 @@ void KeyboardTest::weekByKeyboardAlone() {
     pages->setFocus(Qt::TabFocusReason);
 
     for (int page = 1; page <= 3; ++page) {
-        const SheetNames& names = sheets[page - 1];
+        const SheetNames& names = sheetNames[page - 1];
         key(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(pages->currentIndex(), page);
         auto* grid = control<SheetWidget>(window, names.sheet);
@@ -126,7 +118,7 @@ void KeyboardTest::weekByKeyboardAlone() {
     auto* erase = control<ColorButton>(window, "erase1");
     QCOMPARE(QApplication::focusWidget(), erase);
     key(Qt::Key_Space);
-    for (const SheetNames& names : sheets)
+    for (const SheetNames& names : sheetNames)
         QCOMPARE(countMarks(control<SheetWidget>(window, names.sheet)->sheet()), 0);
     QCOMPARE(mouse.events, 0);
 
@@ -140,8 +132,8 @@ void KeyboardTest::tabLeavesEverySheet_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("backwards");
     for (int page = 1; page <= 3; ++page) {
-        QTest::addRow("%s, Tab", sheets[page - 1].sheet) << page << false;
-        QTest::addRow("%s, Shift+Tab", sheets[page - 1].sheet) << page << true;
+        QTest::addRow("%s, Tab", sheetNames[page - 1].sheet) << page << false;
+        QTest::addRow("%s, Shift+Tab", sheetNames[page - 1].sheet) << page << true;
     }
 }
 
@@ -155,8 +147,8 @@ void KeyboardTest::tabLeavesEverySheet() {
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     control<QTabWidget>(window, "Tabber")->setCurrentIndex(page);
-    auto* grid = control<SheetWidget>(window, sheets[page - 1].sheet);
-    auto* armButton = control<ColorButton>(window, sheets[page - 1].armButton);
+    auto* grid = control<SheetWidget>(window, sheetNames[page - 1].sheet);
+    auto* armButton = control<ColorButton>(window, sheetNames[page - 1].armButton);
     grid->setFocus(Qt::TabFocusReason);
     armButton->click();
 

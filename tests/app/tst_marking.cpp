@@ -93,31 +93,23 @@ void MarkingTest::armingBelongsToItsSheetAndSurvivesPageChanges_data() {
 void MarkingTest::armingBelongsToItsSheetAndSurvivesPageChanges() {
     QFETCH(int, armed);
     QFETCH(int, pressed);
-    struct SheetNames {
-        const char* sheet;
-        const char* armButton;
-        const char* readOut;
-    };
-    const SheetNames sheets[] = {{"Health", "Hbutton", "locate"},
-                                 {"indulge", "indbutton", "locatea"},
-                                 {"exergrid", "exerbutton", "locateb"}};
     WindowFixture fixture;
     fixture.writeStandardFiles();
     MainWindow& window = fixture.start();
     auto* pages = control<QTabWidget>(window, "Tabber");
     pages->setCurrentIndex(armed + 1);
-    QTest::mouseClick(control<ColorButton>(window, sheets[armed].armButton), Qt::LeftButton);
+    QTest::mouseClick(control<ColorButton>(window, sheetNames[armed].armButton), Qt::LeftButton);
 
     pages->setCurrentIndex(pressed + 1);
-    auto* grid = control<SheetWidget>(window, sheets[pressed].sheet);
+    auto* grid = control<SheetWidget>(window, sheetNames[pressed].sheet);
     pressCell(grid, {1, 1});
     QCOMPARE(grid->sheet().cell(1, 1), std::string(armed == pressed ? "Y" : " "));
-    QCOMPARE(control<QLabel>(window, sheets[pressed].readOut)->text(),
+    QCOMPARE(control<QLabel>(window, sheetNames[pressed].readOut)->text(),
              QStringLiteral("Column 2,Row 2"));
 
     // Back on each sheet's page, the next press marks there only on the sheet still armed.
     for (int sheet = 0; sheet < 3; ++sheet)
-        QCOMPARE(pressMarks(window, sheet + 1, sheets[sheet].sheet, {2, 2}),
+        QCOMPARE(pressMarks(window, sheet + 1, sheetNames[sheet].sheet, {2, 2}),
                  sheet == armed && armed != pressed);
 }
 

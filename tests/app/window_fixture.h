@@ -21,6 +21,16 @@ namespace vimtally::testing {
 
 // A control of the window by its design name, which every control carries as its object name.
 // Pages nobody opened have no controls yet: they are built first, as opening them would.
+// The design names of each sheet page's controls, in the order of the sheets' tabs.
+struct SheetNames {
+    const char* sheet;
+    const char* armButton;
+    const char* readOut;
+};
+inline constexpr SheetNames sheetNames[] = {{"Health", "Hbutton", "locate"},
+                                            {"indulge", "indbutton", "locatea"},
+                                            {"exergrid", "exerbutton", "locateb"}};
+
 template <class Control> Control* control(const QObject& window, const char* designName) {
     auto* found = window.findChild<Control*>(QLatin1String(designName));
     if (!found) {

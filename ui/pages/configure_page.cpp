@@ -1,5 +1,6 @@
 #include "ui/pages/configure_page.h"
 
+#include "record/failure_text.h"
 #include "record/score.h"
 #include "record/week.h"
 #include "ui/chart/weekly_totals_chart.h"
@@ -146,13 +147,10 @@ void ConfigurePage::placeRunningTotal(std::int32_t total) {
 }
 
 template <class Change> bool ConfigurePage::changeWeeklyTotals(Change change) {
-    try {
-        change();
-        return true;
-    } catch (const std::exception& refused) {
-        emit failed(QString::fromStdString(refused.what()));
-        return false;
-    }
+    const std::optional<std::string> refused = failureOf(change);
+    if (refused)
+        emit failed(QString::fromStdString(*refused));
+    return !refused;
 }
 
 // The selected entry leaves the list and its value the running total; with none selected the

@@ -1,5 +1,6 @@
 #include "ui/pages/main_page.h"
 
+#include "record/failure_text.h"
 #include "record/score.h"
 #include "record/week.h"
 #include "record/week_rules.h"
@@ -104,13 +105,14 @@ MainPage::MainPage(Week& week, QWidget* parent)
 // The score shows even when keeping it in the weekly totals fails; what the screen then shows in
 // three places is said at once to a reader.
 void MainPage::calculateWeek() {
-    try {
-        if (!vimtally::calculateWeek(week_))
-            return;
-    } catch (const std::exception& failure) {
-        emit failed(QString::fromStdString(failure.what()));
+    bool counted = false;
+    if (const std::optional<std::string> failure =
+            failureOf([&] { counted = vimtally::calculateWeek(week_); })) {
+        emit failed(QString::fromStdString(*failure));
         return;
     }
+    if (!counted)
+        return;
     emit weekCalculated();
     const std::int32_t score = week_.weekEnd.score();
     const QString scored =
