@@ -241,6 +241,7 @@ TEST_F(Backups, DayFoldersOfTheOldLayoutAreLeftAsTheyWere) {
     writeFile("tot.cfg", "0");
     const local_days start = local_days{2024y / February / 1};
     std::vector<std::string> old;
+    old.reserve(36);
     for (int day = 0; day < 35; ++day)
         old.push_back("vimtally-backups/" + vimtally::dateText(start + days(day)));
     old.push_back("vimtally-backups/.vimtally-new-Ab12Cd");
@@ -427,7 +428,7 @@ TEST_F(TwoMachines, AFullDiskTakesNoOtherMachinesBackups) {
     const ScopedTmpfs disk("disk", "size=512k");
     REQUIRE_CAPABILITY(disk.mounted(), "a tmpfs mount");
     ASSERT_EQ(::chdir("disk"), 0);
-    const auto version = [](char c) { return std::string(200 * 1024, c); };
+    const auto version = [](char c) { return std::string(std::size_t{200} * 1024, c); };
     writeFile("tot.cfg", "0");
     on(0);
     ASSERT_EQ(vimtally::backUpDataFiles(monday + 9h).problems, std::vector<std::string>{});

@@ -262,7 +262,7 @@ TEST_F(Journals, EachMachineCompletesItsOwnJournalsAlone) {
     // backup makes it before any write.
     const auto on = [&homes](int machine) {
         EXPECT_EQ(::setenv("XDG_STATE_HOME", homes[machine].c_str(), 1), 0);
-        const std::string folder = "vimtally-backups/" + vimtally::machineName();
+        std::string folder = "vimtally-backups/" + vimtally::machineName();
         std::filesystem::create_directory(folder);
         return folder;
     };
