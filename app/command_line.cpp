@@ -27,9 +27,11 @@ constexpr const char* description =
     "path is taken from the current folder), else $XDG_DATA_HOME/vimtally, which is\n"
     "~/.local/share/vimtally unless XDG_DATA_HOME is set to an absolute path. The files are\n"
     "read when the window opens and written when it closes. The first close of each day keeps\n"
-    "a backup of them in vimtally-backups/<YYYY-MM-DD>/ inside the data folder, for the newest\n"
-    "30 days. One copy runs in a data folder at a time: starting another brings the running\n"
-    "one's window forward. Qt's own options, such as -platform wayland, are passed on.";
+    "a backup of them in vimtally-backups/<machine>/<YYYY-MM-DD>/ inside the data folder, for\n"
+    "the newest 30 days; <machine> is this machine's own name, so that a folder kept on two\n"
+    "machines keeps each one's backups apart. One copy runs in a data folder at a time:\n"
+    "starting another brings the running one's window forward. Qt's own options, such as\n"
+    "-platform wayland, are passed on.";
 
 // Qt's options, which the application object takes for itself: accepted here, not shown.
 void acceptQtOptions(QCommandLineParser& parser) {

@@ -2,6 +2,7 @@
 
 #include "storage/file_descriptor.h"
 #include "storage/file_names.h"
+#include "storage/machine_name.h"
 #include "storage/regular_file.h"
 #include "storage/temporary_file.h"
 
@@ -55,11 +56,6 @@ bool allDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
 }
 
-bool isDateName(std::string_view name) {
-    return name.size() == 10 && name[4] == '-' && name[7] == '-' && allDigits(name.substr(0, 4)) &&
-           allDigits(name.substr(5, 2)) && allDigits(name.substr(8, 2));
-}
-
 bool isNewFolderName(std::string_view name) {
     return name.size() == newFolderPrefix.size() + 6 && name.starts_with(newFolderPrefix);
 }
@@ -68,8 +64,8 @@ bool isOurFolder(const std::string& path) {
     return isDirectory(path) && isRegularEntry(path + "/" + std::string(backupMarkerName));
 }
 
-std::string rootEntry(std::string_view name) {
-    return std::string(backupFolderName) + "/" + std::string(name);
+std::string entryOf(const std::string& root, std::string_view name) {
+    return root + "/" + std::string(name);
 }
 
 std::vector<std::string> entriesOf(const std::string& path) {
@@ -117,19 +113,23 @@ void syncFolder(const std::string& path) {
         ::fsync(dir.get());
 }
 
-bool makeBackupRoot(std::string& problem) {
-    const std::string root(backupFolderName);
+bool makeFolder(const std::string& path, std::string& problem) {
     // The backups are the user's alone; a folder that exists keeps the mode its owner gave it.
-    if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST) {
-        problem = problemWith("Cannot make the folder " + root, errno);
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        problem = problemWith("Cannot make the folder " + path, errno);
         return false;
     }
     struct stat st;
-    if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        problem = root + " is not a folder";
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        problem = path + " is not a folder";
         return false;
     }
     return true;
+}
+
+// The backups folder and this machine's folder in it.
+bool makeBackupRoot(const std::string& root, std::string& problem) {
+    return makeFolder(std::string(backupFolderName), problem) && makeFolder(root, problem);
 }
 
 bool writeMarker(const std::string& folder, std::uint64_t order) {
@@ -170,11 +170,11 @@ struct DayFolder {
 
 // The program's dated day folders, the last made first (of those made before markers held an
 // order, the latest date first).
-std::vector<DayFolder> dayFoldersNewestFirst() {
+std::vector<DayFolder> dayFoldersNewestFirst(const std::string& root) {
     std::vector<DayFolder> days;
-    for (const std::string& entry : entriesOf(std::string(backupFolderName)))
-        if (isDateName(entry) && isOurFolder(rootEntry(entry)))
-            days.push_back({entry, madeOrder(rootEntry(entry))});
+    for (const std::string& entry : entriesOf(root))
+        if (isDateName(entry) && isOurFolder(entryOf(root, entry)))
+            days.push_back({entry, madeOrder(entryOf(root, entry))});
     std::sort(days.begin(), days.end(), [](const DayFolder& a, const DayFolder& b) {
         return a.order != b.order ? a.order > b.order : a.name > b.name;
     });
@@ -203,12 +203,13 @@ void removeDayFolder(const std::string& path, std::span<const std::string_view> 
 }
 
 // Makes the day's folder whole: a folder of a temporary name is marked, filled and renamed.
-bool makeDayFolder(const std::string& day, std::span<const std::string_view> names,
+bool makeDayFolder(const std::string& root, const std::string& day,
+                   std::span<const std::string_view> names,
                    const std::function<void(const std::string&)>& fill,
                    std::vector<std::string>& problems) {
-    const std::vector<DayFolder> made = dayFoldersNewestFirst();
+    const std::vector<DayFolder> made = dayFoldersNewestFirst(root);
     const std::uint64_t order = made.empty() ? 1 : made.front().order + 1;
-    std::string temp = rootEntry(newFolderPrefix) + "XXXXXX";
+    std::string temp = entryOf(root, newFolderPrefix) + "XXXXXX";
     if (::mkdtemp(temp.data()) == nullptr) { // made for the user alone (0700)
         problems.push_back(problemWith("Cannot make the backup folder " + day, errno));
         return false;
@@ -229,7 +230,7 @@ bool makeDayFolder(const std::string& day, std::span<const std::string_view> nam
         removeDayFolder(temp, names, problems);
         return false;
     }
-    syncFolder(std::string(backupFolderName));
+    syncFolder(root);
     return true;
 }
 
@@ -251,18 +252,18 @@ std::vector<std::string> dataEntries(std::span<const std::string_view> names) {
 // Keeps the newest keptBackupDays of the program's day folders, newest by the order they were
 // made in rather than by their dates, so that a clock that was wrong for a while never costs the
 // backups of the days the program ran; today's is never removed.
-void pruneDayFolders(std::chrono::local_days today, std::span<const std::string_view> names,
-                     std::vector<std::string>& problems) {
+void pruneDayFolders(const std::string& root, std::chrono::local_days today,
+                     std::span<const std::string_view> names, std::vector<std::string>& problems) {
     const std::string todayName = dateText(today);
-    for (const std::string& entry : entriesOf(std::string(backupFolderName)))
-        if (isNewFolderName(entry) && isOurFolder(rootEntry(entry)))
-            removeDayFolder(rootEntry(entry), names, problems);
-    std::vector<DayFolder> days = dayFoldersNewestFirst();
+    for (const std::string& entry : entriesOf(root))
+        if (isNewFolderName(entry) && isOurFolder(entryOf(root, entry)))
+            removeDayFolder(entryOf(root, entry), names, problems);
+    std::vector<DayFolder> days = dayFoldersNewestFirst(root);
     std::erase_if(days, [&todayName](const DayFolder& day) { return day.name == todayName; });
     const std::size_t keep =
-        isOurFolder(rootEntry(todayName)) ? keptBackupDays - 1 : keptBackupDays;
+        isOurFolder(entryOf(root, todayName)) ? keptBackupDays - 1 : keptBackupDays;
     for (std::size_t i = keep; i < days.size(); ++i)
-        removeDayFolder(rootEntry(days[i].name), names, problems);
+        removeDayFolder(entryOf(root, days[i].name), names, problems);
 }
 
 bool copyContent(int from, int to) {
@@ -347,6 +348,15 @@ std::vector<std::string>& givenUp() {
 
 } // namespace
 
+bool isDateName(std::string_view name) {
+    return name.size() == 10 && name[4] == '-' && name[7] == '-' && allDigits(name.substr(0, 4)) &&
+           allDigits(name.substr(5, 2)) && allDigits(name.substr(8, 2));
+}
+
+std::string machineBackupFolder() {
+    return std::string(backupFolderName) + "/" + machineName();
+}
+
 std::string dateText(std::chrono::local_days day) {
     const std::chrono::year_month_day date(day);
     char text[16];
@@ -359,12 +369,13 @@ BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
                               std::span<const std::string_view> names) {
     BackupOutcome outcome;
     const auto today = std::chrono::floor<std::chrono::days>(now);
+    const std::string root = machineBackupFolder();
     std::string problem;
-    if (!makeBackupRoot(problem)) {
+    if (!makeBackupRoot(root, problem)) {
         outcome.problems.push_back(problem);
         return outcome;
     }
-    const std::string day = rootEntry(dateText(today));
+    const std::string day = entryOf(root, dateText(today));
     struct stat st;
     if (::lstat(day.c_str(), &st) == 0) {
         if (isOurFolder(day)) {
@@ -382,19 +393,20 @@ BackupOutcome backUpDataFiles(std::chrono::local_seconds now,
                 everyFileKept = everyFileKept && outcome.problems.size() == before;
             }
         };
-        if (makeDayFolder(day, names, fill, outcome.problems)) {
+        if (makeDayFolder(root, day, names, fill, outcome.problems)) {
             outcome.folder = day;
             outcome.dayKept = everyFileKept;
         }
     }
-    pruneDayFolders(today, names, outcome.problems);
+    pruneDayFolders(root, today, names, outcome.problems);
     return outcome;
 }
 
 std::optional<std::string> dayBackupFolder(std::chrono::local_days day, std::string& problem) {
-    if (!makeBackupRoot(problem))
+    const std::string root = machineBackupFolder();
+    if (!makeBackupRoot(root, problem))
         return std::nullopt;
-    const std::string path = rootEntry(dateText(day));
+    const std::string path = entryOf(root, dateText(day));
     if (isOurFolder(path))
         return path;
     std::vector<std::string> problems;
@@ -402,7 +414,7 @@ std::optional<std::string> dayBackupFolder(std::chrono::local_days day, std::str
     if (::lstat(path.c_str(), &st) == 0)
         problem = path + " was not made by Vimtally";
     else if (makeDayFolder(
-                 path, dataFileNamesRead, [](const std::string&) {}, problems))
+                 root, path, dataFileNamesRead, [](const std::string&) {}, problems))
         return path;
     else
         problem = problems.empty() ? "Cannot make the folder " + path : problems.front();
@@ -424,8 +436,9 @@ bool copyFileTo(const std::string& source, const std::string& destination) {
 }
 
 void separateBackupLinks(const struct stat& file) {
-    for (const std::string& entry : entriesOf(std::string(backupFolderName))) {
-        const std::string folder = rootEntry(entry);
+    const std::string root = machineBackupFolder();
+    for (const std::string& entry : entriesOf(root)) {
+        const std::string folder = entryOf(root, entry);
         if (!(isDateName(entry) || isNewFolderName(entry)) || !isOurFolder(folder))
             continue;
         for (const std::string& name : entriesOf(folder)) {
@@ -442,16 +455,19 @@ void separateBackupLinks(const struct stat& file) {
 
 bool makeRoomForSave(int fd, std::uint64_t needed) {
     struct stat written;
-    struct stat root;
+    struct stat backups;
     // Only where the disk is short of what is left to write, and only on the backups' own disk,
-    // is the room the backups' doing.
-    if (!shortOfRoom(fd, needed) || ::fstat(fd, &written) != 0 ||
-        ::stat(std::string(backupFolderName).c_str(), &root) != 0 || written.st_dev != root.st_dev)
+    // is the room the backups' doing. Only this machine's backups are given up: another's are
+    // its own to keep, and a sync tool would only bring them back.
+    if (!shortOfRoom(fd, needed) || ::fstat(fd, &written) != 0)
+        return false;
+    const std::string root = machineBackupFolder();
+    if (::stat(root.c_str(), &backups) != 0 || written.st_dev != backups.st_dev)
         return false;
     bool freed = false;
-    std::vector<DayFolder> days = dayFoldersNewestFirst();
+    std::vector<DayFolder> days = dayFoldersNewestFirst(root);
     for (auto day = days.rbegin(); day != days.rend(); ++day) {
-        const std::string folder = rootEntry(day->name);
+        const std::string folder = entryOf(root, day->name);
         for (const std::string& entry : entriesOf(folder)) {
             const std::string path = folder + "/" + entry;
             struct stat st;

@@ -55,12 +55,6 @@ constexpr std::array<DataFile, dataFiles.size()> settleOrder{
     DataFile::IndulgeItems, DataFile::ExerciseItems, DataFile::HealthSheet,
     DataFile::IndulgeSheet, DataFile::ExerciseSheet};
 
-bool isDateName(std::string_view name) {
-    return name.size() == 10 && name[4] == '-' && name[7] == '-' &&
-           std::all_of(name.begin(), name.end(),
-                       [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
-}
-
 // The backups of a data file, the newest day first, of every machine that keeps its backups in
 // the folder.
 std::vector<std::filesystem::path> backupsOf(std::string_view name) {

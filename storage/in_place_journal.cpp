@@ -33,9 +33,12 @@ constexpr std::string_view magic = "Vimtally journal 2\n";
 // A journal is read whole at start-up; none the program writes comes near this.
 constexpr std::size_t maxJournalBytes = std::size_t{1} << 30;
 
-// Where the journals of this data folder may be: its backups folder, then the state folder.
+// Where the journals of this data folder may be: this machine's folder in its backups folder,
+// then the state folder. Another machine that keeps the folder (a sync tool carries it whole)
+// keeps its journals in a folder of its own, which this machine never reads: they name that
+// machine's files by its device and inode numbers, which here could name another file.
 std::vector<std::string> journalPlaces() {
-    std::vector<std::string> places{std::string(backupFolderName)};
+    std::vector<std::string> places{machineBackupFolder()};
     if (std::string state = stateFolder(); !state.empty())
         places.push_back(std::move(state));
     return places;
@@ -290,8 +293,11 @@ InPlaceJournal::InPlaceJournal(std::string_view entry, const struct stat& st,
         return;
     const std::string fileKey = key + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
     std::string bytes;
-    for (const std::string& place : journalPlaces()) {
-        if (place != backupFolderName && !makeFolders(place))
+    const std::vector<std::string> places = journalPlaces();
+    for (const std::string& place : places) {
+        // The backups' folder is the day's backup's to make, before any write; where it is
+        // missing, the state folder takes the journal.
+        if (place != places.front() && !makeFolders(place))
             continue;
         const std::string journal = place + "/" + fileKey;
         FileDescriptor fd(

@@ -15,10 +15,10 @@ namespace vimtally {
 // inode, the text and a checksum over all of it, by which a journal cut short is told from a whole
 // one.
 //
-// Journals of a data folder (the current directory) live in its backups folder where the program
-// may make files there, else in the user's state folder ($XDG_STATE_HOME/vimtally, by default
-// ~/.local/state/vimtally, made for the user alone), named after the data folder's and the file's
-// device and inode.
+// Journals of a data folder (the current directory) live in this machine's folder of its backups
+// ("vimtally-backups/<machine name>", machineBackupFolder) where the program may make files there,
+// else in the user's state folder ($XDG_STATE_HOME/vimtally, by default ~/.local/state/vimtally,
+// made for the user alone), named after the data folder's and the file's device and inode.
 class InPlaceJournal {
 public:
     // Writes and syncs the journal of newText, about to be written in place over oldText in the
@@ -50,8 +50,9 @@ std::string journalBytes(std::string_view entry, const struct stat& st, std::str
 // place of this data folder that a killed program left with a whole journal is completed, and
 // every journal cut short (its write in place never began) is removed, as is one whose file was
 // replaced or removed since. Only the user's own journals are taken, and only one naming a data
-// file. A file written since the kill (an edit, a restored backup) is left as it is: the journal's
-// text is kept beside the journal, and the message saying so is among those returned. Throws
+// file; another machine's journals, in its own folder of the backups, are never read. A file
+// written since the kill (an edit, a restored backup) is left as it is: the journal's text is kept
+// beside the journal, and the message saying so is among those returned. Throws
 // "The save of <name> was cut short and cannot be completed; ..." when a whole journal cannot be
 // written to its file (or its file is now a link), leaving the journal for a later start.
 std::vector<std::string> completeInterruptedWrites();

@@ -26,16 +26,18 @@ struct OutsideChange {
     std::string fileName; // the data file, spelt as it is in the folder
     FileChange change = FileChange::Unchanged;
     // Where the outside version is kept, relative to the data folder, as
-    // "vimtally-backups/2024-05-06/mem1.txt.changed-outside-142233"; empty when not kept.
+    // "vimtally-backups/laptop-3f2a9c1b/2024-05-06/mem1.txt.changed-outside-142233"; empty when
+    // not kept.
     std::string keptAs;
     std::string problem; // why it could not be kept
 };
 
 // Called at shut-down just before the file is replaced. When the file changed since start-up read
-// it, keeps the outside version in the day's backup folder: a hard link, or a copy where a link
-// cannot be made or the file has other names (through which the kept version would change). A file
-// that is gone has no version to keep, and one that is not a regular file is left alone (the write
-// refuses to replace it). Gives nothing when the file is unchanged; throws as changeSince does.
+// it, keeps the outside version in this machine's day backup folder: a hard link, or a copy where a
+// link cannot be made or the file has other names (through which the kept version would change). A
+// file that is gone has no version to keep, and one that is not a regular file is left alone (the
+// write refuses to replace it). Gives nothing when the file is unchanged; throws as changeSince
+// does.
 std::optional<OutsideChange> checkOutsideChange(const FileOrigin& readFrom, std::string_view name,
                                                 std::chrono::local_seconds now);
 

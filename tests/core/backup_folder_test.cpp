@@ -1,3 +1,4 @@
+#include "error_of.h"
 #include "privileges.h"
 #include "storage/backup_folder.h"
 #include "storage/backup_warning.h"
@@ -7,7 +8,9 @@
 #include "temp_dir.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -31,12 +34,8 @@ protected:
         return names;
     }
 
-    static Names dayFolders() {
-        Names days;
-        for (const std::string& name : entriesIn("vimtally-backups"))
-            days.insert(name);
-        return days;
-    }
+    // This machine's day folders (and whatever else its folder holds).
+    Names dayFolders() const { return entriesIn(machineBackups()); }
 };
 
 TEST_F(Backups, FirstShutDownOfADayKeepsEveryDataFileAsALink) {
@@ -49,7 +48,7 @@ TEST_F(Backups, FirstShutDownOfADayKeepsEveryDataFileAsALink) {
 
     const vimtally::BackupOutcome first = vimtally::backUpDataFiles(monday + 9h);
     EXPECT_EQ(first.problems, std::vector<std::string>{});
-    const std::string day = "vimtally-backups/2024-05-06";
+    const std::string day = machineBackups() + "/2024-05-06";
     EXPECT_EQ(first.folder, day);
     Names kept = data;
     kept.insert(".vimtally-backup");
@@ -79,39 +78,38 @@ TEST_F(Backups, FirstShutDownOfADayKeepsEveryDataFileAsALink) {
 
 TEST_F(Backups, KeepsTheNewestThirtyDaysOfItsOwnFoldersAndNothingElse) {
     writeFile("tot.cfg", "0");
+    const std::string root = machineBackups();
     // The user's own dated folders, holding what the program keeps there, and dated after every
     // folder of the program's: no rule by name or by content may take them.
-    for (const char* folder : {"vimtally-backups/2024-06-01", "vimtally-backups/2024-06-15"}) {
+    for (const std::string& folder : {root + "/2024-06-01", root + "/2024-06-15"}) {
         ASSERT_TRUE(std::filesystem::create_directories(folder));
-        writeFile(std::string(folder) + "/tot.cfg", "mine");
-        writeFile(std::string(folder) + "/mem1.txt", "mine");
+        writeFile(folder + "/tot.cfg", "mine");
+        writeFile(folder + "/mem1.txt", "mine");
     }
 
     const local_days start = local_days{2024y / February / 1};
     std::vector<std::string> problems;
     for (int day = 0; day < 40; ++day) {
         if (day == 5) // a user file put into one of the program's folders keeps it whole
-            writeFile("vimtally-backups/2024-02-02/mine.txt", "mine");
+            writeFile(root + "/2024-02-02/mine.txt", "mine");
         vimtally::backUpDataFiles(start + days(day) + 12h);
     }
     // A folder of a shut-down killed while filling it.
-    ASSERT_TRUE(std::filesystem::create_directory("vimtally-backups/.vimtally-new-Ab12Cd"));
-    writeFile("vimtally-backups/.vimtally-new-Ab12Cd/.vimtally-backup", "");
-    writeFile("vimtally-backups/.vimtally-new-Ab12Cd/tot.cfg", "0");
-    writeFile("vimtally-backups/.vimtally-new-Ab12Cd/tot.cfg.changed-outside-120000", "1");
-    writeFile("vimtally-backups/.vimtally-new-Ab12Cd/.tot.cfg.changed-outside-120000-2"
-              ".vimtally-tmp-Xy12Zw",
-              "1");
+    const std::string killed = root + "/.vimtally-new-Ab12Cd";
+    ASSERT_TRUE(std::filesystem::create_directory(killed));
+    writeFile(killed + "/.vimtally-backup", "");
+    writeFile(killed + "/tot.cfg", "0");
+    writeFile(killed + "/tot.cfg.changed-outside-120000", "1");
+    writeFile(killed + "/.tot.cfg.changed-outside-120000-2.vimtally-tmp-Xy12Zw", "1");
     const vimtally::BackupOutcome last = vimtally::backUpDataFiles(start + days(40) + 12h);
 
     Names expected{"2024-06-01", "2024-06-15", "2024-02-02"};
     for (int day = 40 - 29; day <= 40; ++day)
         expected.insert(vimtally::dateText(start + days(day)));
     EXPECT_EQ(dayFolders(), expected);
-    EXPECT_EQ(entriesIn("vimtally-backups/2024-02-02"),
-              (Names{".vimtally-backup", "mine.txt", "tot.cfg"}));
-    EXPECT_EQ(entriesIn("vimtally-backups/2024-06-01"), (Names{"mem1.txt", "tot.cfg"}));
-    EXPECT_EQ(entriesIn("vimtally-backups/2024-06-15"), (Names{"mem1.txt", "tot.cfg"}));
+    EXPECT_EQ(entriesIn(root + "/2024-02-02"), (Names{".vimtally-backup", "mine.txt", "tot.cfg"}));
+    EXPECT_EQ(entriesIn(root + "/2024-06-01"), (Names{"mem1.txt", "tot.cfg"}));
+    EXPECT_EQ(entriesIn(root + "/2024-06-15"), (Names{"mem1.txt", "tot.cfg"}));
     EXPECT_TRUE(std::any_of(last.problems.begin(), last.problems.end(), [](const auto& p) {
         return p.find("2024-02-02") != std::string::npos;
     }));
@@ -161,19 +159,27 @@ TEST_F(Backups, TheOrderGoesOnPastTheFoldersKept) {
 
 TEST_F(Backups, ABackupThatCannotBeMadeIsOnlyReported) {
     writeFile("mem1.txt", "old");
-    writeFile("vimtally-backups", "a file in the way");
-    const vimtally::BackupOutcome blocked = vimtally::backUpDataFiles(monday + 9h);
-    EXPECT_EQ(blocked.folder, "");
-    EXPECT_EQ(blocked.problems.size(), 1u);
+    const std::string root = machineBackups();
+    for (const std::string& inTheWay : {std::string("vimtally-backups"), root}) {
+        SCOPED_TRACE(inTheWay);
+        std::filesystem::remove_all("vimtally-backups");
+        if (inTheWay == root) {
+            ASSERT_TRUE(std::filesystem::create_directory("vimtally-backups"));
+        }
+        writeFile(inTheWay, "a file in the way");
+        const vimtally::BackupOutcome blocked = vimtally::backUpDataFiles(monday + 9h);
+        EXPECT_EQ(blocked.folder, "");
+        EXPECT_EQ(blocked.problems, std::vector<std::string>{inTheWay + " is not a folder"});
+    }
 
-    std::filesystem::remove("vimtally-backups");
-    ASSERT_TRUE(std::filesystem::create_directories("vimtally-backups/2024-05-06"));
+    std::filesystem::remove_all("vimtally-backups");
+    const std::string day = root + "/2024-05-06";
+    ASSERT_TRUE(std::filesystem::create_directories(day));
     const vimtally::BackupOutcome notOurs = vimtally::backUpDataFiles(monday + 9h);
     EXPECT_EQ(notOurs.folder, "");
     EXPECT_EQ(notOurs.problems,
-              std::vector<std::string>{
-                  "vimtally-backups/2024-05-06 was not made by Vimtally; no backup is kept today"});
-    EXPECT_EQ(entriesIn("vimtally-backups/2024-05-06"), Names{});
+              std::vector<std::string>{day + " was not made by Vimtally; no backup is kept today"});
+    EXPECT_EQ(entriesIn(day), Names{});
 }
 
 // Links keep the old files' blocks once the save puts new files in their place: on a nearly full
@@ -198,7 +204,7 @@ TEST_F(Backups, TheSaveTakesBackTheRoomItsBackupHolds) {
     EXPECT_EQ(entriesIn(outcome.folder), (Names{".vimtally-backup", "mem2.txt"}));
     EXPECT_EQ(readFile(outcome.folder + "/mem2.txt"), week);
     EXPECT_EQ(vimtally::takeBackupsGivenUp(),
-              std::vector<std::string>{"vimtally-backups/2024-05-06"});
+              std::vector<std::string>{machineBackups() + "/2024-05-06"});
     ASSERT_EQ(::chdir(".."), 0);
 }
 
@@ -228,6 +234,47 @@ TEST_F(Backups, AFullDiskGivesUpTheOldestBackupsFirst) {
     ASSERT_EQ(::chdir(".."), 0);
 }
 
+// Closes before backups went into a machine's folder left their day folders right in the backups
+// folder: marked and ordered, more of them than are kept, a date of this machine's days among them,
+// and one a killed close was filling. They are never counted, taken for today's or removed.
+TEST_F(Backups, DayFoldersOfTheOldLayoutAreLeftAsTheyWere) {
+    writeFile("tot.cfg", "0");
+    const local_days start = local_days{2024y / February / 1};
+    std::vector<std::string> old;
+    old.reserve(36);
+    for (int day = 0; day < 35; ++day)
+        old.push_back("vimtally-backups/" + vimtally::dateText(start + days(day)));
+    old.push_back("vimtally-backups/.vimtally-new-Ab12Cd");
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        ASSERT_TRUE(std::filesystem::create_directories(old[i]));
+        writeFile(old[i] + "/.vimtally-backup",
+                  "made by an old close\norder " + std::to_string(i + 1) + "\n");
+        writeFile(old[i] + "/tot.cfg", "old " + std::to_string(i));
+    }
+    const auto oldLayout = [] {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator("vimtally-backups"))
+            if (entry.is_regular_file() && entry.path().parent_path().parent_path() ==
+                                               std::filesystem::path("vimtally-backups"))
+                found[entry.path().string()] = readFile(entry.path().string());
+        return found;
+    };
+    const std::map<std::string, std::string> before = oldLayout();
+    ASSERT_EQ(before.size(), 2 * old.size());
+
+    Names expected;
+    for (int day = 20; day < 55; ++day) {
+        const local_days today = start + days(day);
+        const vimtally::BackupOutcome outcome = vimtally::backUpDataFiles(today + 12h);
+        EXPECT_EQ(outcome.problems, std::vector<std::string>{});
+        EXPECT_EQ(outcome.folder, machineBackups() + "/" + vimtally::dateText(today));
+        if (day >= 55 - 30)
+            expected.insert(vimtally::dateText(today));
+    }
+    EXPECT_EQ(oldLayout(), before);
+    EXPECT_EQ(dayFolders(), expected);
+}
+
 // Written in place (a folder without write bits), the file would change its backup link with it.
 TEST_F(Backups, AFileWrittenInPlaceLeavesItsBackupAsItWas) {
     writeFile("mem1.txt", "old");
@@ -236,8 +283,9 @@ TEST_F(Backups, AFileWrittenInPlaceLeavesItsBackupAsItWas) {
     vimtally::replaceFileContents("mem1.txt", "new");
     ASSERT_EQ(::chmod(".", 0755), 0);
     EXPECT_EQ(readFile("mem1.txt"), "new");
-    EXPECT_EQ(readFile("vimtally-backups/2024-05-06/mem1.txt"), "old");
-    EXPECT_NE(inodeOf("vimtally-backups/2024-05-06/mem1.txt"), inodeOf("mem1.txt"));
+    const std::string kept = machineBackups() + "/2024-05-06/mem1.txt";
+    EXPECT_EQ(readFile(kept), "old");
+    EXPECT_NE(inodeOf(kept), inodeOf("mem1.txt"));
 }
 
 } // namespace
@@ -294,6 +342,129 @@ TEST_F(Backups, AMissingBackupIsToldOnceADayInEachFolder) {
     EXPECT_FALSE(toldIn(".", monday));
     EXPECT_TRUE(toldIn(".", monday + days(1)));
     EXPECT_FALSE(toldIn(".", monday + days(1)));
+}
+
+} // namespace
+
+namespace {
+
+// One data folder kept on two machines by a sync tool, which carries each one's backups to the
+// other. A machine is its state folder: each simulated one has its own XDG_STATE_HOME.
+class TwoMachines : public Backups {
+protected:
+    void SetUp() override {
+        Backups::SetUp();
+        homes_[0] = std::getenv("XDG_STATE_HOME");
+        homes_[1] = homes_[0] + ".other";
+        ASSERT_TRUE(std::filesystem::create_directory(homes_[1]));
+    }
+
+    void TearDown() override {
+        std::filesystem::remove_all(homes_[1]);
+        Backups::TearDown();
+    }
+
+    // Runs the program's next steps on machine 0 or 1; its folder of backups.
+    std::string on(int machine) const {
+        EXPECT_EQ(::setenv("XDG_STATE_HOME", homes_[machine].c_str(), 1), 0);
+        return "vimtally-backups/" + vimtally::machineName();
+    }
+
+    static std::string orderOf(const std::string& folder) {
+        const std::string marker = readFile(folder + "/.vimtally-backup");
+        return marker.substr(marker.rfind("order "));
+    }
+
+private:
+    std::string homes_[2];
+};
+
+// Both machines close on each of 35 days, taking turns at coming first: the second to close on a
+// day finds the other's folder of that date and keeps a backup of its own all the same, each
+// machine counts and prunes its own folders alone, and none of the other's goes.
+TEST_F(TwoMachines, EachKeepsAndPrunesItsOwnDayFoldersAlone) {
+    const std::string folders[2] = {on(0), on(1)};
+    ASSERT_NE(folders[0], folders[1]);
+    const local_days start = local_days{2024y / February / 1};
+    const auto textOf = [](int day, int machine) {
+        return "day " + std::to_string(day) + " on machine " + std::to_string(machine) + "\n";
+    };
+    for (int day = 0; day < 35; ++day) {
+        const std::string date = vimtally::dateText(start + days(day));
+        for (const int machine : {day % 2, 1 - day % 2}) {
+            SCOPED_TRACE(date + " on machine " + std::to_string(machine));
+            on(machine);
+            vimtally::replaceFileContents("tot.cfg", textOf(day, machine)); // as a save puts it
+            const vimtally::BackupOutcome outcome =
+                vimtally::backUpDataFiles(start + days(day) + 12h + hours(machine));
+            EXPECT_EQ(outcome.problems, std::vector<std::string>{});
+            EXPECT_EQ(outcome.folder, folders[machine] + "/" + date);
+            EXPECT_TRUE(outcome.dayKept);
+        }
+    }
+
+    Names expected;
+    for (int day = 35 - 30; day < 35; ++day)
+        expected.insert(vimtally::dateText(start + days(day)));
+    for (const int machine : {0, 1}) {
+        SCOPED_TRACE(folders[machine]);
+        EXPECT_EQ(entriesIn(folders[machine]), expected);
+        for (int day = 35 - 30; day < 35; ++day)
+            EXPECT_EQ(readFile(folders[machine] + "/" + vimtally::dateText(start + days(day)) +
+                               "/tot.cfg"),
+                      textOf(day, machine));
+        // Each counts its own folders only: its 35th is its 35th, not the 70th of both.
+        EXPECT_EQ(orderOf(folders[machine] + "/" + vimtally::dateText(start + days(34))),
+                  "order 35\n");
+    }
+    EXPECT_EQ(entriesIn("vimtally-backups"), (Names{folders[0].substr(17), folders[1].substr(17)}));
+}
+
+// The old versions a full disk gives up are this machine's alone: another's backups are never
+// taken for its save, even when nothing else would make the room.
+TEST_F(TwoMachines, AFullDiskTakesNoOtherMachinesBackups) {
+    REQUIRE_CAPABILITY(::geteuid() == 0, "root, to mount a tmpfs");
+    ASSERT_TRUE(std::filesystem::create_directory("disk"));
+    const ScopedTmpfs disk("disk", "size=512k");
+    REQUIRE_CAPABILITY(disk.mounted(), "a tmpfs mount");
+    ASSERT_EQ(::chdir("disk"), 0);
+    const auto version = [](char c) { return std::string(std::size_t{200} * 1024, c); };
+    writeFile("tot.cfg", "0");
+    on(0);
+    ASSERT_EQ(vimtally::backUpDataFiles(monday + 9h).problems, std::vector<std::string>{});
+    writeFile("mem1.txt", version('a'));
+    const std::string other = on(1);
+    ASSERT_EQ(vimtally::backUpDataFiles(monday + 10h).problems, std::vector<std::string>{});
+    vimtally::replaceFileContents("mem1.txt", version('b'));
+
+    // Only the other machine's old version would make the room.
+    on(0);
+    EXPECT_EQ(errorOf([&] { vimtally::replaceFileContents("mem1.txt", version('c')); }),
+              "Stream write error (mem1.txt)");
+    EXPECT_EQ(vimtally::takeBackupsGivenUp(), std::vector<std::string>{});
+    EXPECT_EQ(readFile(other + "/2024-05-06/mem1.txt"), version('a'));
+    EXPECT_EQ(readFile("mem1.txt"), version('b'));
+
+    // Its own machine takes it back.
+    on(1);
+    vimtally::replaceFileContents("mem1.txt", version('c'));
+    EXPECT_EQ(readFile("mem1.txt"), version('c'));
+    EXPECT_EQ(vimtally::takeBackupsGivenUp(), std::vector<std::string>{other + "/2024-05-06"});
+    ASSERT_EQ(::chdir(".."), 0);
+}
+
+// An outside version is kept in this machine's day folder, whatever the other's holds.
+TEST_F(TwoMachines, AnOutsideVersionGoesToThisMachinesDayFolder) {
+    writeFile("mem1.txt", "Oats\r\n");
+    const std::string other = on(1);
+    ASSERT_EQ(vimtally::backUpDataFiles(monday + 9h).problems, std::vector<std::string>{});
+    const std::string mine = on(0);
+    const vimtally::FileOrigin origin = vimtally::readDataFile("mem1.txt").origin;
+    writeFile("mem1.txt", "Oats\r\nRye\r\n");
+    const auto change = vimtally::checkOutsideChange(origin, "mem1.txt", monday + 10h);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->keptAs, mine + "/2024-05-06/mem1.txt.changed-outside-100000");
+    EXPECT_EQ(entriesIn(other + "/2024-05-06"), (Names{".vimtally-backup", "mem1.txt"}));
 }
 
 } // namespace

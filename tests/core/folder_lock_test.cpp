@@ -83,4 +83,24 @@ TEST_F(FolderLocks, ALockFileThatIsALinkIsNotFollowed) {
     EXPECT_EQ(entries(), Names{".vimtally.lock"});
 }
 
+// A data folder kept on several machines by a sync tool brings another machine's lock file: other
+// content, read-only, or put in place of this machine's (a new file renamed over it) while a copy
+// runs. The lock is the kernel's, on this machine: such a file never keeps a start from running,
+// and a second start still finds the copy that holds the folder.
+TEST_F(FolderLocks, ALockFileFromAnotherMachineChangesNothing) {
+    writeFile(".vimtally.lock", "held on laptop-3f2a9c1b\n");
+    ASSERT_EQ(::chmod(".vimtally.lock", 0444), 0);
+    {
+        const FolderLock held = FolderLock::tryAcquire(".");
+        EXPECT_EQ(held.state(), FolderLock::State::Held);
+        EXPECT_EQ(readFile(".vimtally.lock"), "held on laptop-3f2a9c1b\n");
+
+        writeFile(".incoming", "held on desktop-0c1d2e3f\n");
+        ASSERT_EQ(::rename(".incoming", ".vimtally.lock"), 0);
+        EXPECT_TRUE(FolderLock::tryAcquire(".").busy());
+    }
+    EXPECT_EQ(FolderLock::tryAcquire(".").state(), FolderLock::State::Held);
+    EXPECT_EQ(entries(), Names{".vimtally.lock"});
+}
+
 } // namespace

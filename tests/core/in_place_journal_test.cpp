@@ -4,7 +4,10 @@
 #include "storage/in_place_journal.h"
 #include "temp_dir.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -32,11 +35,15 @@ protected:
         return kept.size() == 1 ? *kept.begin() : std::string();
     }
 
-    Names journals() const {
+    // What the state folder holds besides the machine's name.
+    Names journals() const { return entriesOf(stateFolder()); }
+
+    static Names entriesOf(const std::string& folder) {
         Names found;
-        if (std::filesystem::exists(stateFolder()))
-            for (const auto& entry : std::filesystem::directory_iterator(stateFolder()))
-                found.insert(entry.path().string());
+        if (std::filesystem::exists(folder))
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                if (entry.path().filename() != vimtally::machineNameFile)
+                    found.insert(entry.path().string());
         return found;
     }
 };
@@ -150,14 +157,15 @@ TEST_F(Journals, APlantedJournalWritesNoOtherFile) {
     const std::string victim = std::filesystem::absolute("../victim.txt").string();
     writeFile(victim, oldText);
     writeFile("mem1.txt", oldText);
-    ASSERT_EQ(::mkdir("vimtally-backups", 0777), 0);
+    const std::string machine = machineBackups();
+    for (const std::string& folder : {std::string("vimtally-backups"), machine})
+        ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0) << folder;
     struct stat folder {};
     struct stat victimStat {};
     ASSERT_EQ(::stat(".", &folder), 0);
     ASSERT_EQ(::stat(victim.c_str(), &victimStat), 0);
-    const std::string journal = "vimtally-backups/.vimtally-journal-" +
-                                std::to_string(folder.st_dev) + "-" +
-                                std::to_string(folder.st_ino) + "-planted";
+    const std::string journal = machine + "/.vimtally-journal-" + std::to_string(folder.st_dev) +
+                                "-" + std::to_string(folder.st_ino) + "-planted";
     const std::string cannotComplete = "The save of mem1.txt was cut short and cannot be "
                                        "completed; the text it was saving is kept in " +
                                        journal;
@@ -238,6 +246,67 @@ TEST_F(Journals, AWriteInPlaceLeavesNone) {
     EXPECT_EQ(readFile("mem1.txt"), newText);
     EXPECT_EQ(journals(), Names{});
     EXPECT_TRUE(std::filesystem::exists(stateFolder())) << "the write kept no journal";
+}
+
+// One data folder kept on two machines by a sync tool, which carries each one's journals to the
+// other. The folder is the same one here, so the journals even bear the same device and inode
+// numbers, as they may by chance on two machines: each machine still completes its own alone, and
+// another's, whole or cut short, stays byte for byte for that machine to complete.
+TEST_F(Journals, EachMachineCompletesItsOwnJournalsAlone) {
+    ASSERT_EQ(::mkdir("vimtally-backups", 0700), 0);
+    // The other machine's state folder, inside the test's folder, which goes with it.
+    const std::string homes[2] = {std::getenv("XDG_STATE_HOME"),
+                                  std::filesystem::absolute("other-machine").string()};
+    ASSERT_TRUE(std::filesystem::create_directory(homes[1]));
+    // Makes machine 0 or 1 the one the program runs on, with its folder of backups, as the day's
+    // backup makes it before any write.
+    const auto on = [&homes](int machine) {
+        EXPECT_EQ(::setenv("XDG_STATE_HOME", homes[machine].c_str(), 1), 0);
+        std::string folder = "vimtally-backups/" + vimtally::machineName();
+        std::filesystem::create_directory(folder);
+        return folder;
+    };
+    // A write in place killed right after its journal was made.
+    const auto killedWrite = [](const char* name) {
+        writeFile(name, oldText);
+        struct stat st {};
+        EXPECT_EQ(::stat(name, &st), 0);
+        const vimtally::InPlaceJournal journal(name, st, oldText, newText, name);
+        EXPECT_TRUE(journal.recorded());
+    };
+
+    const std::string other = on(1);
+    killedWrite("mem1.txt");
+    killedWrite("mem3.txt");
+    const Names othersJournals = entriesOf(other);
+    ASSERT_EQ(othersJournals.size(), 2u);
+    // Its journal of mem3.txt cut short: a journal the other machine drops, but not this one.
+    const auto cut =
+        std::find_if(othersJournals.begin(), othersJournals.end(), [](const std::string& journal) {
+            return readFile(journal).find("\nmem3.txt\n") != std::string::npos;
+        });
+    ASSERT_NE(cut, othersJournals.end());
+    writeFile(*cut, readFile(*cut).substr(0, 40));
+    std::map<std::string, std::string> othersBytes;
+    for (const std::string& journal : othersJournals)
+        othersBytes[journal] = readFile(journal);
+
+    const std::string mine = on(0);
+    killedWrite("mem2.txt");
+    ASSERT_EQ(entriesOf(mine).size(), 1u);
+    EXPECT_EQ(vimtally::completeInterruptedWrites(), std::vector<std::string>{});
+    EXPECT_EQ(readFile("mem2.txt"), newText);
+    EXPECT_EQ(entriesOf(mine), Names{});
+    EXPECT_EQ(readFile("mem1.txt"), oldText);
+    EXPECT_EQ(readFile("mem3.txt"), oldText);
+    for (const auto& [journal, bytes] : othersBytes)
+        EXPECT_EQ(readFile(journal), bytes) << journal;
+
+    on(1);
+    EXPECT_EQ(vimtally::completeInterruptedWrites(), std::vector<std::string>{});
+    EXPECT_EQ(readFile("mem1.txt"), newText);
+    EXPECT_EQ(readFile("mem3.txt"), oldText);
+    EXPECT_EQ(entriesOf(other), Names{});
 }
 
 } // namespace

@@ -87,11 +87,13 @@ TEST_F(OutsideChanges, OutsideVersionIsKeptBesideTheBackupsAndSurvivesTheSave) {
     ASSERT_TRUE(change);
     EXPECT_EQ(change->fileName, "mem1.txt");
     EXPECT_EQ(change->change, FileChange::ContentChanged);
-    EXPECT_EQ(change->keptAs, "vimtally-backups/2024-05-05/mem1.txt.changed-outside-210703");
+    const std::string kept = machineBackups() + "/2024-05-05/mem1.txt.changed-outside-210703";
+    EXPECT_EQ(change->keptAs, kept);
     EXPECT_EQ(change->problem, "");
     EXPECT_EQ(vimtally::describe(*change),
               "mem1.txt was changed by another program while Vimtally was open; that version is "
-              "kept as vimtally-backups/2024-05-05/mem1.txt.changed-outside-210703");
+              "kept as " +
+                  kept);
     vimtally::replaceFileContents("mem1.txt", "Oats\r\n", origin);
     EXPECT_EQ(readFile(change->keptAs), "Oats\r\nRye\r\n");
 

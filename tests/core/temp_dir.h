@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/machine_name.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -35,6 +37,13 @@ protected:
 
     // The state folder's own folder, where the program keeps what lives outside a data folder.
     std::string stateFolder() const { return stateDir_.string() + "/vimtally"; }
+
+    // This machine's folder of backups, by the name the state folder keeps (made on first need).
+    std::string machineBackups() const {
+        const std::string name = vimtally::machineName();
+        EXPECT_EQ(readFile(stateFolder() + "/machine-name"), name + "\n");
+        return "vimtally-backups/" + name;
+    }
 
     static void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream out(name, std::ios::binary | std::ios::trunc);

@@ -113,7 +113,7 @@ TEST_F(WeekFilesTest, AWholeWeekComesBackAsTheCloseLeavesIt) {
     EXPECT_EQ(written, expected);
     // The day's first close kept the week as it was before.
     for (const auto& [name, bytes] : stored)
-        EXPECT_EQ(readFile("vimtally-backups/2026-12-20/" + name), bytes) << name;
+        EXPECT_EQ(readFile(machineBackups() + "/2026-12-20/" + name), bytes) << name;
 }
 
 // A file that cannot be read ends the start-up; the close then writes what was read and what
@@ -229,9 +229,10 @@ TEST_F(WeekFilesTest, AFileChangedMeanwhileIsKeptBeforeItIsWritten) {
 // Another program's version that cannot be kept (the backups folder's place taken by a file, a
 // day folder that is not the program's) is left as it is: the close tells so and does not write.
 TEST_F(WeekFilesTest, AnOutsideVersionThatCannotBeKeptIsNotWrittenOver) {
+    const std::string day = machineBackups() + "/2026-12-20";
     const std::function<void()> blockers[] = {
         [] { writeFile("vimtally-backups", "a file in the folder's place"); },
-        [] { std::filesystem::create_directories("vimtally-backups/2026-12-20"); },
+        [&day] { std::filesystem::create_directories(day); },
     };
     for (const auto& block : blockers) {
         std::filesystem::remove_all("vimtally-backups");

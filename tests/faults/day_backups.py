@@ -1,6 +1,7 @@
-"""The day's backup under vimtally-backups: the first close of a day keeps the files as they
-were, later closes that day add nothing, the newest 30 of the program's day folders stay and no
-folder of the user's goes, whatever the clock did; a backup wherever it fits, never at the cost
+"""The day's backup under vimtally-backups/<machine>: the first close of a day keeps the files as
+they were, later closes that day add nothing, the newest 30 of the program's day folders stay and
+no folder of the user's goes, whatever the clock did; two machines that keep one folder each keep
+their own backups, and day folders of the old layout are left; a backup wherever it fits, never at the cost
 of the save; copies of files with other names, and the bytes a symbolic link leads to; a backup
 that cannot be kept told once a day. The program
 reads the date from the system clock, which libfaketime sets."""
@@ -42,6 +43,10 @@ EARLIER = [str(datetime.date(2026, 10, 1) + datetime.timedelta(days=i)) for i in
 # The user's: a dated folder without the marker, a marked one without a date, and the oldest of
 # the marked dated ones holding a file the program never puts there.
 USERS = ["2026-09-29", "notes", "2026-09-30"]
+# Day folders of closes before backups went into a machine's folder, right in vimtally-backups:
+# one of the date of the first close below, and more of them than are kept.
+OLD_LAYOUT = [str(datetime.date(2026, 11, 1) + datetime.timedelta(days=i)) for i in range(33)] + [
+    "2026-12-15"]
 
 
 def earlier_backups(root):
@@ -67,8 +72,12 @@ def two_days(check, prog, old, new):
 
 
 def closes_on_two_days(check, prog, folder, old, new, days, names):
-    root = os.path.join(folder, "vimtally-backups")
+    root = h.backups(folder)
     users = earlier_backups(root)
+    top = os.path.join(folder, "vimtally-backups")
+    for name in OLD_LAYOUT:
+        make_folder(top, name, marked=True, files=["mem1.txt"])
+    old_layout = {n: tree(os.path.join(top, n)) for n in OLD_LAYOUT}
 
     def expect_folders(trial, ours):
         got = set(os.listdir(root))
@@ -78,6 +87,9 @@ def closes_on_two_days(check, prog, folder, old, new, days, names):
         for user in USERS:
             check.expect(tree(os.path.join(root, user)) == users[user],
                          "%s: the user's folder %s changed" % (trial, user))
+        check.expect(set(os.listdir(top)) == set(OLD_LAYOUT) | {h.MACHINE} and
+                     {n: tree(os.path.join(top, n)) for n in OLD_LAYOUT} == old_layout,
+                     "%s: the old layout's folders changed: %s" % (trial, sorted(os.listdir(top))))
 
     # The first close of a day keeps the files as they were; the oldest folders go.
     outcome = h.run(prog, folder, **days[0])
@@ -121,7 +133,7 @@ def our_days(root):
 
 
 def only_day(folder):
-    root = os.path.join(folder, "vimtally-backups")
+    root = h.backups(folder)
     days = our_days(root) if os.path.isdir(root) else []
     return os.path.join(root, days[0]) if len(days) == 1 else None
 
@@ -261,7 +273,7 @@ def clock_moved(check, prog):
     folder = h.fresh_folder()
     try:
         h.write_files(folder, small_week())
-        root = os.path.join(folder, "vimtally-backups")
+        root = h.backups(folder)
         for day, date in zip(ahead + right, dates):
             outcome = h.run(prog, folder, **date)
             check.expect(outcome.messages == [], "clock on %s: messages %s" % (day,
@@ -275,6 +287,49 @@ def clock_moved(check, prog):
             our_days(root), sorted(set(want) - set(our_days(root)))))
     finally:
         h.remove_folder(folder)
+
+
+def two_machines(check, prog):
+    """One folder kept on two machines by a sync tool, each closing on each of three days, in
+    turns at coming first: each machine makes its own name once and keeps it, keeps a backup of
+    its own every day though the other's folder of that date is there, and holds the files as
+    they were before its own close."""
+    dates = [datetime.date(2026, 12, 14) + datetime.timedelta(days=i) for i in range(3)]
+    runs = [h.on_date(check, d) for d in dates]
+    if None in runs:
+        return
+    states = [h.fresh_folder(), h.fresh_folder()]
+    folder = h.fresh_folder()
+    try:
+        h.write_files(folder, small_week())
+        names, kept = [None, None], {}
+        for day, (date, run) in enumerate(zip(dates, runs)):
+            for machine in (day % 2, 1 - day % 2):
+                trial = "machine %d on %s" % (machine, date)
+                h.write_files(folder, {"mem3.txt": b"%s\n" % trial.encode()})
+                before = h.snapshot(folder)
+                env = dict(run["env_extra"], XDG_STATE_HOME=states[machine])
+                outcome = h.run(prog, folder, env_extra=env)
+                check.expect(outcome.messages == [], "%s: messages %s" % (trial, outcome.messages))
+                name = h.machine_name(states[machine])
+                check.expect(name is not None and h.MADE_MACHINE_NAME.match(name) and
+                             names[machine] in (None, name),
+                             "%s: the machine is called %r, before %r" % (trial, name,
+                                                                         names[machine]))
+                names[machine] = name
+                kept[(machine, str(date))] = before
+        check.expect(names[0] != names[1], "two machines: both are called %s" % names[0])
+        check.expect(sorted(os.listdir(os.path.join(folder, "vimtally-backups"))) ==
+                     sorted(names), "two machines: backup folders %s" % os.listdir(
+                         os.path.join(folder, "vimtally-backups")))
+        for (machine, date), before in sorted(kept.items()):
+            day = os.path.join(h.backups(folder, names[machine]), date)
+            check.expect(os.path.isfile(os.path.join(day, MARKER)) and h.snapshot(day) == before,
+                         "two machines: %s does not hold the files before machine %d's close" % (
+                             os.path.relpath(day, folder), machine))
+    finally:
+        for path in states + [folder]:
+            h.remove_folder(path)
 
 
 def symlinked_file(check, prog, old, new):
@@ -311,6 +366,7 @@ def main(check, prog):
     linked_elsewhere(check, prog, old)
     told_once_a_day(check, prog, old)
     clock_moved(check, prog)
+    two_machines(check, prog)
     symlinked_file(check, prog, old, new)
 
 

@@ -231,8 +231,11 @@ def write_in_refusing_folders(check, prog, old, new):
                  os.stat(os.path.join(folder, n)).st_mode & 0o7777) for n in h.WRITE_ORDER]
         check.expect(kept == [owner + (mode,)] * len(kept),
                      "%s: owners and modes now %s" % (trial, kept))
-        # A backup the save wrote through in place would hold the new bytes under today.
-        for day in backup_days(folder):
+        # A backup the save wrote through in place would hold the new bytes under today. The
+        # machine is the one named in nobody's home.
+        machine = h.machine_name(os.path.join(home, ".local", "state"))
+        check.expect(machine is not None, "%s: no machine name kept in nobody's home" % trial)
+        for day in backup_days(folder, machine or h.MACHINE):
             backup = h.snapshot(day)
             check.expect(backup == {n: old[n] for n in backup},
                          "%s: the day's backup in %s does not hold the old files" % (trial, day))
@@ -257,10 +260,12 @@ def modes(check, prog):
         check.expect(got == {name: 0o600 for name in h.WRITE_ORDER},
                      "modes: the new files have %s" % {n: oct(m) for n, m in got.items()})
         days = backup_days(folder)
-        check.expect(mode("vimtally-backups") == 0o700 and len(days) == 1 and
-                     mode(days[0]) == 0o700 and mode(days[0], ".vimtally-backup") == 0o600,
-                     "modes: the backups folder has %o, its day folders %s" % (
-                         mode("vimtally-backups"), [oct(mode(d)) for d in days]))
+        machine = h.backups(folder)
+        check.expect(mode("vimtally-backups") == 0o700 and mode(machine) == 0o700 and
+                     len(days) == 1 and mode(days[0]) == 0o700 and
+                     mode(days[0], ".vimtally-backup") == 0o600,
+                     "modes: the backups folder has %o, the machine's %o, its day folders %s" % (
+                         mode("vimtally-backups"), mode(machine), [oct(mode(d)) for d in days]))
 
         os.chmod(os.path.join(folder, "mem1.txt"), 0o640)
         h.run(prog, folder)
@@ -272,8 +277,8 @@ def modes(check, prog):
         h.remove_folder(folder)
 
 
-def backup_days(folder):
-    root = os.path.join(folder, "vimtally-backups")
+def backup_days(folder, machine=h.MACHINE):
+    root = h.backups(folder, machine)
     names = os.listdir(root) if os.path.isdir(root) else []
     return [os.path.join(root, n) for n in names if re.fullmatch(r"\d{4}-\d\d-\d\d", n)]
 

@@ -33,6 +33,11 @@ NO_BACKUP_FOLDER = (b"Today's backup of the files could not be kept "
                     b"(Cannot make the folder vimtally-backups: Permission denied)")
 # The program's temporary files: ".<data file>.vimtally-tmp-" and six letters or digits.
 TEMP_NAME = re.compile(r"^\.(.+)\.vimtally-tmp-[A-Za-z0-9]{6}$")
+# A script's runs are all on one machine: each state folder a run is given afresh holds this name,
+# as the machine's own state folder would, so that its backups stay in one machine's folder.
+MACHINE = "faults-%08x" % random.SystemRandom().getrandbits(32)
+# The name the program makes: the reduced host name, '-' and 8 random hex digits.
+MADE_MACHINE_NAME = re.compile(r"^[A-Za-z0-9-]{1,32}-[0-9a-f]{8}$")
 
 
 def in_ci():
@@ -77,6 +82,29 @@ def temp_target(name):
 
 def temp_files(folder):
     return sorted(n for n in os.listdir(folder) if temp_target(n))
+
+
+def give_machine_name(state_home, name=MACHINE):
+    """Makes state_home ($XDG_STATE_HOME) the state folder of the machine of that name."""
+    state = os.path.join(state_home, "vimtally")
+    os.makedirs(state, exist_ok=True)
+    os.chmod(state, 0o700)
+    with open(os.path.join(state, "machine-name"), "w") as f:
+        f.write(name + "\n")
+
+
+def machine_name(state_home):
+    """The name the program keeps in state_home ($XDG_STATE_HOME); None when it keeps none."""
+    try:
+        with open(os.path.join(state_home, "vimtally", "machine-name")) as f:
+            return f.read().rstrip("\n")
+    except FileNotFoundError:
+        return None
+
+
+def backups(folder, machine=MACHINE):
+    """The machine's own folder of backups in the data folder."""
+    return os.path.join(folder, "vimtally-backups", machine)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -238,10 +266,12 @@ class Started:
         env = base_environment(log_path)
         env.update(env_extra or {})
         # What the program remembers about a folder between runs (today's backup warning, the
-        # journals of writes in place) starts afresh in each run, unless the test names a home.
+        # journals of writes in place) starts afresh in each run, unless the test names a home;
+        # the machine stays the same one.
         self.own_state = None
         if "HOME" not in (env_extra or {}) and "XDG_STATE_HOME" not in (env_extra or {}):
             self.own_state = fresh_folder()
+            give_machine_name(self.own_state)
             env["XDG_STATE_HOME"] = self.own_state
         runtime = sanitizer_runtime(prog)
         if runtime:
@@ -523,7 +553,13 @@ class RefusingFolders:
         self.prog = copy_for_other_users(prog)
         self.user = nobody()
         self.home = fresh_folder()
-        os.chown(self.home, *self.user)
+        # One machine all along, named from the start as in a home that ran Vimtally before: no
+        # run makes the name, so traced runs all count the same calls.
+        give_machine_name(os.path.join(self.home, ".local", "state"))
+        for place, _, _ in os.walk(self.home):
+            os.chown(place, *self.user)
+        os.chown(os.path.join(self.home, ".local", "state", "vimtally", "machine-name"),
+                 *self.user)
         self.how = {"user": self.user, "env_extra": {"HOME": self.home}}
 
     def folder(self, files):

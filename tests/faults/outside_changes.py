@@ -1,7 +1,7 @@
 """Data files that other programs change while the program runs, or that sit beside a name in
 another letter case: the close leaves a file it did not change as the other program made it,
 writes the files it read where it cannot put the two together, keeps that outside version under
-vimtally-backups and names it in one error box, and leaves the other spelling alone."""
+vimtally-backups/<machine> and names it in one error box, and leaves the other spelling alone."""
 
 import os
 import re
@@ -13,9 +13,11 @@ import harness as h
 
 
 def kept_as(name):
+    """The message of an outside version kept, in this machine's day folder."""
     return re.compile(rb"^%s was changed by another program while Vimtally was open; that "
-                      rb"version is kept as (vimtally-backups/(\d{4}-\d\d-\d\d)/%s"
-                      rb"\.changed-outside-\d{6}(?:-\d+)?)\.$" % (re.escape(name), re.escape(name)))
+                      rb"version is kept as (vimtally-backups/%s/(\d{4}-\d\d-\d\d)/%s"
+                      rb"\.changed-outside-\d{6}(?:-\d+)?)\.$" % (
+                          re.escape(name), re.escape(h.MACHINE.encode()), re.escape(name)))
 
 
 REMOVED = b"tot.cfg was removed by another program while Vimtally was open; it is written again."
