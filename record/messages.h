@@ -29,7 +29,8 @@ std::string removedOutside(std::string_view fileName);
 // kept (Cannot make the backup folder vimtally-backups: Permission denied)".
 std::string backupNotKept(const std::vector<std::string>& problems);
 // Old versions taken out of a day's backup folder so that a save on a full disk could finish:
-// "Backups in vimtally-backups/2024-05-06 were given up to make room for saving the files".
+// "Backups in vimtally-backups/laptop-3f2a9c1b/2024-05-06 were given up to make room for saving the
+// files".
 std::string backupsGivenUp(std::string_view dayFolder);
 
 // A text that could not be written whole: "Stream write error (cfig.vtz)".

@@ -48,8 +48,12 @@ void writeWeekEntry(const std::optional<WeekEntry>& entry) {
         if (!entry)
             return;
     }
-    replaceFileContents(weekEntryFileName,
-                        joinListLines({std::to_string(entry->row), entry->text}));
+    const std::string text = joinListLines({std::to_string(entry->row), entry->text});
+    // Written again, it would only look changed to a sync tool.
+    if (const RegularFileBytes now = readRegularFile(name, maxWeekEntryBytes);
+        now.failure == ReadFailure::None && now.bytes == text)
+        return;
+    replaceFileContents(weekEntryFileName, text);
 }
 
 } // namespace vimtally

@@ -14,6 +14,8 @@
 #include "storage/outside_merge.h"
 #include "storage/week_entry_file.h"
 
+#include <sys/stat.h>
+
 namespace vimtally {
 
 struct CloseMerge {
@@ -29,8 +31,8 @@ struct CloseMerge {
 namespace {
 
 using ReadInto = FileOrigin (*)(Week& week, WeekAsRead& read, std::string_view name);
-using WriteFrom = void (*)(const Week& week, std::string_view name,
-                           const std::optional<FileOrigin>& readFrom);
+// The text the close writes of the file.
+using TextOf = std::string (*)(const Week& week);
 
 template <std::size_t category>
 FileOrigin readSheet(Week& week, WeekAsRead& read, std::string_view name) {
@@ -39,10 +41,8 @@ FileOrigin readSheet(Week& week, WeekAsRead& read, std::string_view name) {
     return origin;
 }
 
-template <std::size_t category>
-void writeSheet(const Week& week, std::string_view name,
-                const std::optional<FileOrigin>& readFrom) {
-    saveGrid(week.sheets[category], name, readFrom);
+template <std::size_t category> std::string sheetText(const Week& week) {
+    return gridText(week.sheets[category]);
 }
 
 template <std::size_t category>
@@ -52,14 +52,11 @@ FileOrigin readItems(Week& week, WeekAsRead& /*read*/, std::string_view name) {
     return std::move(file.origin);
 }
 
-template <std::size_t category>
-void writeItems(const Week& week, std::string_view name,
-                const std::optional<FileOrigin>& readFrom) {
+template <std::size_t category> std::string itemsText(const Week& week) {
     const ItemList& list = week.itemLists[category];
     if (const TextLines* loaded = list.linesAsLoaded())
-        writeEditorFile(name, *loaded, readFrom); // a long list is not copied to be written
-    else
-        writeEditorFile(name, list.textLines(), readFrom);
+        return joinEditorText(*loaded); // a long list is not copied to be written
+    return joinEditorText(list.textLines());
 }
 
 // The total is the file's first line; an empty file counts as an empty first line.
@@ -73,15 +70,14 @@ FileOrigin readRunningTotal(Week& week, WeekAsRead& read, std::string_view name)
 }
 
 // The first line becomes the total; the other lines go back as they were read.
-void writeRunningTotal(const Week& week, std::string_view name,
-                       const std::optional<FileOrigin>& readFrom) {
+std::string runningTotalText(const Week& week) {
     TextLines lines = week.runningTotalFile;
     std::string total = plainDecimal(week.weeklyTotals.runningTotal());
     if (lines.lines.empty())
         lines.lines.push_back(std::move(total));
     else
         lines.lines.front() = std::move(total);
-    writeEditorFile(name, lines, readFrom);
+    return joinEditorText(lines);
 }
 
 FileOrigin readWeeklyTotals(Week& week, WeekAsRead& read, std::string_view name) {
@@ -91,9 +87,8 @@ FileOrigin readWeeklyTotals(Week& week, WeekAsRead& read, std::string_view name)
     return std::move(file.origin);
 }
 
-void writeWeeklyTotals(const Week& week, std::string_view name,
-                       const std::optional<FileOrigin>& readFrom) {
-    writeListFile(name, week.weeklyTotals.entries(), readFrom);
+std::string weeklyTotalsText(const Week& week) {
+    return joinListLines(week.weeklyTotals.entries());
 }
 
 // Merges of a file another program changed: the text to write, nullopt when both changed the same
@@ -145,25 +140,25 @@ std::optional<std::string> mergeRunningTotal(const Week& week, const WeekAsRead&
 struct FileFormat {
     DataFile file;
     ReadInto read;
-    WriteFrom write;
+    TextOf text;
     MergeWith merge;
 };
 
 constexpr std::array<FileFormat, dataFiles.size()> formats{{
-    {DataFile::IndulgeSheet, readSheet<indulgences.index>, writeSheet<indulgences.index>,
+    {DataFile::IndulgeSheet, readSheet<indulgences.index>, sheetText<indulgences.index>,
      mergeSheet<indulgences.index>},
-    {DataFile::HealthSheet, readSheet<healthyFood.index>, writeSheet<healthyFood.index>,
+    {DataFile::HealthSheet, readSheet<healthyFood.index>, sheetText<healthyFood.index>,
      mergeSheet<healthyFood.index>},
-    {DataFile::ExerciseSheet, readSheet<exercises.index>, writeSheet<exercises.index>,
+    {DataFile::ExerciseSheet, readSheet<exercises.index>, sheetText<exercises.index>,
      mergeSheet<exercises.index>},
-    {DataFile::ExerciseItems, readItems<exercises.index>, writeItems<exercises.index>,
+    {DataFile::ExerciseItems, readItems<exercises.index>, itemsText<exercises.index>,
      mergeItems<exercises.index>},
-    {DataFile::RunningTotal, readRunningTotal, writeRunningTotal, mergeRunningTotal},
-    {DataFile::HealthItems, readItems<healthyFood.index>, writeItems<healthyFood.index>,
+    {DataFile::RunningTotal, readRunningTotal, runningTotalText, mergeRunningTotal},
+    {DataFile::HealthItems, readItems<healthyFood.index>, itemsText<healthyFood.index>,
      mergeItems<healthyFood.index>},
-    {DataFile::IndulgeItems, readItems<indulgences.index>, writeItems<indulgences.index>,
+    {DataFile::IndulgeItems, readItems<indulgences.index>, itemsText<indulgences.index>,
      mergeItems<indulgences.index>},
-    {DataFile::WeeklyTotals, readWeeklyTotals, writeWeeklyTotals, mergeWeeklyTotals},
+    {DataFile::WeeklyTotals, readWeeklyTotals, weeklyTotalsText, mergeWeeklyTotals},
 }};
 
 constexpr bool formatsInTableOrder() {
@@ -194,6 +189,19 @@ bool sameEntry(const std::optional<WeekEntry>& a, const std::optional<WeekEntry>
     if (!a || !b)
         return a.has_value() == b.has_value();
     return a->row == b->row && a->text == b->text;
+}
+
+// Whether the file start-up read held exactly this text.
+bool holds(const FileOrigin& origin, std::string_view text) {
+    return text.size() == origin.size && contentFingerprint(text) == origin.fingerprint;
+}
+
+// A file the close leaves as it is may still be the day's backup under another name, which an
+// edit in place by another program would change with it: the backup becomes a copy of its own.
+void keepBackupsApart(const std::string& entry) {
+    struct stat st {};
+    if (::stat(entry.c_str(), &st) == 0 && st.st_nlink > 1)
+        separateBackupLinks(st);
 }
 
 } // namespace
@@ -270,8 +278,14 @@ bool WeekFiles::write(DataFile file, std::chrono::local_seconds now, SaveOutcome
         return false;
     const std::string_view name = namesOf(file).nameWritten;
     const std::optional<FileOrigin>& origin = origins_[static_cast<std::size_t>(file)];
+    const std::string text = formatOf(file).text(week_);
     if (origin) {
         const FileChange change = changeSince(*origin, name);
+        if (change == FileChange::Unchanged && holds(*origin, text)) {
+            // Written again, it would only look changed to a sync tool.
+            keepBackupsApart(nameToReplace(name, origin));
+            return true;
+        }
         if (change == FileChange::ContentChanged || change == FileChange::Replaced) {
             if (const std::optional<bool> written = writeMerged(file, name, *origin, merge))
                 return *written;
@@ -287,7 +301,7 @@ bool WeekFiles::write(DataFile file, std::chrono::local_seconds now, SaveOutcome
             }
         }
     }
-    formatOf(file).write(week_, name, origin);
+    replaceFileContents(name, text, origin);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,6 +49,8 @@ protected:
         TempDirTest::SetUp();
         for (const auto& [name, bytes] : settledWeek)
             writeFile(name, bytes);
+        // The second close writes what the first wrote, read back (empty cells read as a space).
+        closeAfter([](Week&) {});
         closeAfter([](Week&) {});
         files.load(sorted, sunday);
         week.weekEnd.offerBoth();
@@ -74,6 +77,33 @@ protected:
     Week week;
     WeekFiles files{week};
 };
+
+// A close that changes nothing writes nothing: a sync tool would take every file written for a
+// change. The day's backup, which holds the same files, becomes copies of its own rather than
+// names of the files another program may yet edit in place.
+TEST_F(SyncedWeekTest, AFileTheCloseWouldNotChangeIsLeftAsItIs) {
+    week.sheet(healthyFood).setCell(7, 2, "Y");
+    const auto inode = [](const std::string& name) {
+        struct stat st {};
+        EXPECT_EQ(::stat(name.c_str(), &st), 0) << name;
+        return st.st_ino;
+    };
+    std::map<std::string, ino_t> before;
+    for (const auto& [name, bytes] : settledWeek)
+        before[name] = inode(name);
+    ASSERT_TRUE(files.save(sunday + 24h).allSaved);
+
+    for (const auto& [name, bytes] : settledWeek) {
+        const bool changed = name == std::string("hfood.txt");
+        EXPECT_EQ(inode(name) != before[name], changed) << name;
+        const std::filesystem::path backup =
+            std::filesystem::path(machineBackups()) / "2026-12-21" / name;
+        EXPECT_FALSE(std::filesystem::equivalent(name, backup)) << name;
+        if (!changed) {
+            EXPECT_EQ(readFile(backup.string()), readFile(name)) << name;
+        }
+    }
+}
 
 TEST_F(SyncedWeekTest, AFileOnlyTheOtherSideChangedIsLeftAsItMadeIt) {
     closeAfter([](Week& other) {
