@@ -7,6 +7,7 @@ and upgrades are off, so nothing leaves the machine. Folders are shared through 
 one folder id per trial, so each trial starts without the history of the last one."""
 
 import atexit
+import ctypes
 import json
 import os
 import secrets
@@ -20,6 +21,11 @@ import urllib.request
 NAMES = ("machine-a", "machine-b")
 # What Syncthing keeps in a shared folder for itself, and its files while it pulls one.
 OWN_NAMES = (".stfolder", ".stignore", ".stversions")
+
+
+def end_with_parent():
+    """Run in the child: the kernel kills it when the test ends, however the test ends."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
 def free_port():
@@ -135,7 +141,7 @@ class Instance:
             ["syncthing", "serve", "--home", self.home, "--no-browser", "--no-restart",
              "--no-upgrade", "--no-default-folder", "--logflags=3"],
             stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
-            env=self.environment(), start_new_session=True)
+            env=self.environment(), start_new_session=True, preexec_fn=end_with_parent)
 
     def log_tail(self, lines=15):
         try:
