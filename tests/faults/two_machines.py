@@ -26,6 +26,7 @@ ITEMS = [b"Broccoli", b"Salmon"]  # the Healthy Food rows 1 and 2
 SUNDAY_COLUMN = 7
 CONFLICT_COPY = re.compile(r"^(.*)\.sync-conflict-\d{8}-\d{6}-[A-Z0-9]{7}(\.[^.]*)?$")
 KEPT_DAYS = 30
+WEEK_ENTRY = ".vimtally-week"
 
 
 def changed_outside(name, machine):
@@ -72,10 +73,11 @@ def conflict_copies(folder):
 
 
 def stamps(folder):
-    """Each data file's inode, change time and bytes: a file written again shows it."""
+    """Each data file's (and the week's entry's) inode, change time and bytes: a file written
+    again shows it."""
     found = {}
     for name in os.listdir(folder):
-        if h.canonical(name) in h.DATA_NAMES:
+        if h.canonical(name) in h.DATA_NAMES or name == WEEK_ENTRY:
             st = os.stat(os.path.join(folder, name))
             found[name] = (st.st_ino, st.st_mtime_ns, read(folder, name))
     return found
@@ -187,12 +189,20 @@ class Trial:
         h.write_files(self.a, week)
         pair.share(name, self.a, self.b)
         self.sync()
+        self.at_start = {self.a: stamps(self.a), self.b: stamps(self.b)}
 
     def sync(self):
         self.pair.wait_in_sync(self.name)
 
     def expect(self, condition, what):
         return self.check.expect(condition, "%s: %s" % (self.name, what))
+
+    def expect_written(self, who, folder, before, allowed):
+        """A close writes only the data files its run changed: another machine's version of
+        the rest stays as it came."""
+        written = sorted(n for n, s in stamps(folder).items() if before.get(n) != s)
+        self.expect(set(written) <= set(allowed), "%s's close wrote %s, not only %s" % (
+            who, written, sorted(allowed)))
 
     def end(self):
         """Both folders in sync, neither with a conflict copy of Syncthing's."""
@@ -238,6 +248,7 @@ def unchanged_other(check, prog, pair, root, week, a, b):
         with Window(check, prog, a, t.a, WEDNESDAY) as on_a:
             on_a.mark(SUNDAY_COLUMN, 1)
         t.expect(on_a.outcome.messages == [], "A said %s" % on_a.outcome.messages)
+        t.expect_written("A", t.a, t.at_start[t.a], {"Hfood.txt"})
         marked = read(t.a, "Hfood.txt")
         t.expect(sheet_cells(marked) == {(ITEMS[0], SUNDAY_COLUMN): b"Y"},
                  "A's close left the marks %s" % sheet_cells(marked))
@@ -245,8 +256,7 @@ def unchanged_other(check, prog, pair, root, week, a, b):
         before = stamps(t.b)
         on_b.close()
     t.expect(on_b.outcome.messages == [], "B said %s" % on_b.outcome.messages)
-    changed = sorted(n for n, s in stamps(t.b).items() if before.get(n) != s)
-    t.expect(changed == [], "B's close wrote %s, which it did not change" % changed)
+    t.expect_written("B", t.b, before, set())
     t.end()
     for side, folder in t.both():
         t.expect(read(folder, "Hfood.txt") == marked, "%s: Hfood.txt is not A's: marks %s" % (
@@ -261,10 +271,13 @@ def different_cells(check, prog, pair, root, week, a, b):
         on_b.mark(2, 2)
         with Window(check, prog, a, t.a, WEDNESDAY) as on_a:
             on_a.mark(1, 1)
+        t.expect_written("A", t.a, t.at_start[t.a], {"Hfood.txt"})
         t.sync()
+        before = stamps(t.b)
         on_b.close()
     for side, outcome in (("A", on_a.outcome), ("B", on_b.outcome)):
         t.expect(outcome.messages == [], "%s said %s" % (side, outcome.messages))
+    t.expect_written("B", t.b, before, {"Hfood.txt"})
     t.end()
     want = {(ITEMS[0], 1): b"Y", (ITEMS[1], 2): b"Y"}
     for side, folder in t.both():
@@ -285,7 +298,9 @@ def same_cell(check, prog, pair, root, week, a, b):
         t.expect(sheet_cells(theirs) == {cell: b"Y"},
                  "A's close left the cells %s" % sheet_cells(theirs))
         t.sync()
+        before = stamps(t.b)
         on_b.close()
+    t.expect_written("B", t.b, before, {"Hfood.txt"})
     t.expect(on_a.outcome.messages == [], "A said %s" % on_a.outcome.messages)
     told = [m for m in (changed_outside(b"Hfood.txt", b.machine_name().encode()).match(m)
                         for m in on_b.outcome.messages) if m]
@@ -316,8 +331,12 @@ def items_on_both(check, prog, pair, root, week, a, b):
             on_a.add_item("Apple")
         t.expect(sorted(lines(read(t.a, "mem1.txt"))) == [b"Apple"] + ITEMS,
                  "A's close left mem1.txt %r" % read(t.a, "mem1.txt"))
+        # The sheet's row titles follow the list.
+        t.expect_written("A", t.a, t.at_start[t.a], {"mem1.txt", "Hfood.txt"})
         t.sync()
+        before = stamps(t.b)
         on_b.close()
+    t.expect_written("B", t.b, before, {"mem1.txt", "Hfood.txt"})
     for side, outcome in (("A", on_a.outcome), ("B", on_b.outcome)):
         t.expect(not [m for m in outcome.messages if m.startswith(b"mem1.txt")],
                  "%s said %s" % (side, outcome.messages))
@@ -332,7 +351,7 @@ def week_calculated(check, prog, pair, root, week, a, b):
     """On Sunday A marks and Calculates while B is open: A's entry in the weekly totals, its
     running total and its week's entry reach both folders, and B's close leaves them."""
     t = Trial(check, pair, root, "week-calculated", week)
-    names = ("cfig.vtz", "tot.cfg", ".vimtally-week")
+    names = ("cfig.vtz", "tot.cfg", WEEK_ENTRY)
     with Window(check, prog, b, t.b, SUNDAY) as on_b:
         with Window(check, prog, a, t.a, SUNDAY) as on_a:
             on_a.mark(SUNDAY_COLUMN, 1)
@@ -340,14 +359,15 @@ def week_calculated(check, prog, pair, root, week, a, b):
         t.expect(on_a.outcome.messages == [], "A said %s" % on_a.outcome.messages)
         ours = {n: read(t.a, n) for n in names}
         t.expect(len(lines(ours["cfig.vtz"])) == len(lines(week["cfig.vtz"])) + 1 and
-                 ours["tot.cfg"] != week["tot.cfg"] and ours[".vimtally-week"] is not None,
+                 ours["tot.cfg"] != week["tot.cfg"] and ours[WEEK_ENTRY] is not None,
                  "A's Calculate left %s" % ours)
+        t.expect_written("A", t.a, t.at_start[t.a], {"Hfood.txt", "cfig.vtz", "tot.cfg",
+                                                     WEEK_ENTRY})
         t.sync()
         before = stamps(t.b)
         on_b.close()
     t.expect(on_b.outcome.messages == [], "B said %s" % on_b.outcome.messages)
-    changed = sorted(n for n, s in stamps(t.b).items() if before.get(n) != s)
-    t.expect(changed == [], "B's close wrote %s, which it did not change" % changed)
+    t.expect_written("B", t.b, before, set())
     t.end()
     for side, folder in t.both():
         got = {n: read(folder, n) for n in names}
