@@ -151,10 +151,11 @@ class Window(screen.ShownProgram):
         self.keys("Return")
 
     def add_item(self, text):
-        """Adds a line at the end of the Healthy Food list on the Configure page."""
+        """Types a line at the end of the Healthy Food list on the Configure page, after the
+        list's last line break."""
         self.click(month.TABS["Configure"])
         self.click(month.FIRST_LIST)
-        self.keys("ctrl+End", "Return")
+        self.keys("ctrl+End")
         screen.type_text(self.display, text)
         self.settle()
 
@@ -207,8 +208,8 @@ class Trial:
     def end(self):
         """Both folders in sync, neither with a conflict copy of Syncthing's."""
         self.sync()
-        for side, folder in (("a", self.a), ("b", self.b)):
-            self.expect(conflict_copies(folder) == [], "conflict copies left in %s: %s" % (
+        for side, folder in self.both():
+            self.expect(conflict_copies(folder) == [], "%s: conflict copies left: %s" % (
                 side, conflict_copies(folder)))
         self.pair.unshare(self.name)
 
@@ -220,7 +221,8 @@ class Trial:
 
 def common_week(check, prog, root):
     """The week both machines start each trial from, as the program itself writes it: two
-    Healthy Food items, an item in each other list, one week's entry and its running total.
+    Healthy Food items, an item in each other list, an earlier week's total and the running
+    total.
     The lock file the program makes in a folder it has used is there too, so that two machines
     never make it at once."""
     folder = os.path.join(root, "common-week")
@@ -329,7 +331,7 @@ def items_on_both(check, prog, pair, root, week, a, b):
         on_b.add_item("Kale")
         with Window(check, prog, a, t.a, WEDNESDAY) as on_a:
             on_a.add_item("Apple")
-        t.expect(sorted(lines(read(t.a, "mem1.txt"))) == [b"Apple"] + ITEMS,
+        t.expect(read(t.a, "mem1.txt") == b"\r\n".join(ITEMS + [b"Apple"]),
                  "A's close left mem1.txt %r" % read(t.a, "mem1.txt"))
         # The sheet's row titles follow the list.
         t.expect_written("A", t.a, t.at_start[t.a], {"mem1.txt", "Hfood.txt"})
@@ -338,8 +340,7 @@ def items_on_both(check, prog, pair, root, week, a, b):
         on_b.close()
     t.expect_written("B", t.b, before, {"mem1.txt", "Hfood.txt"})
     for side, outcome in (("A", on_a.outcome), ("B", on_b.outcome)):
-        t.expect(not [m for m in outcome.messages if m.startswith(b"mem1.txt")],
-                 "%s said %s" % (side, outcome.messages))
+        t.expect(outcome.messages == [], "%s said %s" % (side, outcome.messages))
     t.end()
     want = sorted([b"Apple", b"Kale"] + ITEMS)
     for side, folder in t.both():
