@@ -122,10 +122,11 @@ class Instance:
             raise SyncthingError("syncthing --device-id: %s" % shown.stderr.strip())
 
     def environment(self):
-        # No monitor process that restarts it (one process to stop), no upgrade, and a HOME of
+        # Started as the monitor's inner process it runs without one (its --no-restart still
+        # forks a monitor): one process, which ends with the test. No upgrade, and a HOME of
         # its own.
-        return dict(os.environ, HOME=self.home, STNORESTART="1", STNOUPGRADE="1",
-                    STNODEFAULTFOLDER="1")
+        return dict(os.environ, HOME=self.home, STMONITORED="yes", STNORESTART="1",
+                    STNOUPGRADE="1", STNODEFAULTFOLDER="1")
 
     def write_config(self, other):
         with open(os.path.join(self.home, "config.xml"), "w") as f:
