@@ -431,8 +431,9 @@ def backups_of_35_days(check, prog, pair, root, week, a, b):
             top = machine.backups(folder)
             got = sorted(n for n in (os.listdir(top) if os.path.isdir(top) else [])
                          if os.path.isdir(os.path.join(top, n)))
-            t.expect(got == want, "%s: %s's backups hold %s; missing %s" % (
-                side, machine.name, got, sorted(set(want) - set(got))))
+            t.expect(got == want, "%s: %s's backups hold %d days (%s), not the %d from %s to %s"
+                     % (side, machine.name, len(got), ", ".join(got[:2] + ["..."] + got[-2:])
+                        if len(got) > 4 else ", ".join(got), len(want), want[0], want[-1]))
         top = os.path.join(folder, "vimtally-backups")
         others = sorted(set(os.listdir(top) if os.path.isdir(top) else []) -
                         {a.machine_name(), b.machine_name()})
