@@ -6,8 +6,9 @@ set -euo pipefail
 build=(g++ cmake ninja-build pkg-config qt6-base-dev libicu-dev libxcb1-dev librsvg2-bin)
 fonts=(fonts-liberation2 fonts-inter fonts-dejavu-core fonts-dejavu-extra fontconfig)
 run=(xvfb xauth xdotool imagemagick)
+# Syncthing keeps one data folder on two machines, as users who carry their week between them do.
 test=(python3 libgtest-dev clang libclang-rt-14-dev strace e2fsprogs util-linux mount time acl attr
-      faketime x11-xserver-utils)
+      faketime x11-xserver-utils syncthing)
 lint=(clang-format clang-tidy git)
 bench=(libbenchmark-dev)
 package=(dpkg-dev file)
