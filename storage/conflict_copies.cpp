@@ -85,6 +85,7 @@ std::vector<std::filesystem::path> backupsOf(std::string_view name) {
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::filesystem::path> paths;
+    paths.reserve(found.size());
     for (auto& [date, path] : found)
         paths.push_back(std::move(path));
     return paths;

@@ -139,17 +139,18 @@ def only_day(folder):
 
 
 def linked_elsewhere(check, prog, old):
-    """mem1.txt has a second name outside the data folder (a hard link), through which another
-    program writes while the window is open: the day's backup and the outside version kept are
-    copies, which keep what they hold when that name is written again."""
+    """indsave.txt has a second name outside the data folder (a hard link), through which another
+    program writes while the window is open, text that is no sheet, so that the close cannot put
+    it together with the week's: the day's backup and the outside version kept are copies, which
+    keep what they hold when that name is written again."""
     top = h.fresh_folder()
     try:
         folder, elsewhere = os.path.join(top, "week"), os.path.join(top, "elsewhere")
         os.mkdir(folder)
         os.mkdir(elsewhere)
         h.write_files(folder, old)
-        other = os.path.join(elsewhere, "mem1 also.txt")
-        os.link(os.path.join(folder, "mem1.txt"), other)
+        other = os.path.join(elsewhere, "indsave also.txt")
+        os.link(os.path.join(folder, "indsave.txt"), other)
         started = h.Started(prog, folder)
         try:
             if not check.expect(started.wait_ready(idle_first=True), "linked: no start"):
@@ -170,7 +171,7 @@ def linked_elsewhere(check, prog, old):
         kept = [os.path.join(day, n) for n in os.listdir(day) if ".changed-outside-" in n]
         with open(other, "r+b") as f:
             f.write(b"and again\n")
-        for path in [os.path.join(day, "mem1.txt")] + kept:
+        for path in [os.path.join(day, "indsave.txt")] + kept:
             with open(path, "rb") as f:
                 check.expect(f.read() == outside and not os.path.samefile(path, other),
                              "linked: %s changed with the other name" % os.path.relpath(path, top))
