@@ -322,8 +322,10 @@ std::optional<bool> WeekFiles::writeMerged(DataFile file, std::string_view name,
         return std::nullopt;
     if (file == DataFile::WeeklyTotals)
         merge.weeklyTotalsMerged = true;
-    if (*merged == theirs)
-        return false; // the file holds all the week changed already
+    if (*merged == theirs) {
+        keepBackupsApart(target); // the file holds all the week changed already
+        return false;
+    }
     replaceFileContents(name, *merged, origin);
     return true;
 }

@@ -116,12 +116,17 @@ TEST_F(SyncedWeekTest, AFileOnlyTheOtherSideChangedIsLeftAsItMadeIt) {
     for (const std::string& name : names)
         before.push_back(readFile(name));
 
-    const SaveOutcome outcome = files.save(sunday);
+    // On the next day: the day's backup is made of the files as they are.
+    const SaveOutcome outcome = files.save(sunday + 24h);
     EXPECT_TRUE(outcome.allSaved);
     EXPECT_TRUE(outcome.outsideChanges.empty());
     for (std::size_t i = 0; i < std::size(names); ++i)
         EXPECT_EQ(readFile(names[i]), before[i]) << names[i];
     EXPECT_EQ(readFile("tot.cfg"), "430\r\n");
+    for (const char* name : {"hfood.txt", "mem1.txt", "cfig.vtz", "tot.cfg"})
+        EXPECT_FALSE(std::filesystem::equivalent(name, std::filesystem::path(machineBackups()) /
+                                                           "2026-12-21" / name))
+            << name << " is still its own backup";
 }
 
 TEST_F(SyncedWeekTest, MarksAndItemsOfBothSidesComeTogether) {
