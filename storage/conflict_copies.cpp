@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace vimtally {
@@ -47,6 +48,8 @@ bool isConflictInfix(std::string_view infix) {
     return infix.starts_with(" (") && infix.ends_with(")") &&
            containsIgnoringCase(infix, "conflicted copy");
 }
+
+constexpr std::size_t maxToldCopies = 10;
 
 // The files in the order they are settled: the weekly totals before the running total, which
 // counts once what both added alike to them.
@@ -187,8 +190,10 @@ std::vector<std::string> copiesOf(DataFile file) {
     for (const std::filesystem::directory_entry& entry :
          std::filesystem::directory_iterator(".", error)) {
         const std::string name = entry.path().filename().string();
-        if (conflictCopyOf(name) == file && entry.is_regular_file(error) &&
-            !entry.is_symlink(error))
+        struct stat st {};
+        // Only the user's own: in a folder others may write, a copy of theirs is no sync of ours.
+        if (conflictCopyOf(name) == file && ::lstat(name.c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
             copies.push_back(name);
     }
     std::sort(copies.begin(), copies.end()); // the older first, as the tools name them
@@ -272,8 +277,13 @@ std::optional<std::string> settleConflictCopies(std::chrono::local_seconds now) 
             parts.emplace_back(failure.what());
         }
     }
-    for (std::size_t i = 0; i < parts.size(); ++i)
+    // A box stays readable however many copies a sync tool left.
+    const std::size_t told = std::min(parts.size(), maxToldCopies);
+    for (std::size_t i = 0; i < told; ++i)
         message += (i == 0 ? "" : "; ") + parts[i];
+    if (parts.size() > told)
+        message += "; and " + std::to_string(parts.size() - told) +
+                   " more copies, merged where that was safe, are kept in " + backup.folder;
     return message + ".";
 }
 

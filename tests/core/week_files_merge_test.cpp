@@ -1,6 +1,7 @@
 // Two copies of the program over one folder, as a sync tool makes of a week kept on two machines:
 // the other side closes while this side is open, and this side's close must lose nothing either
 // did.
+#include "privileges.h"
 #include "record/sheet_rules.h"
 #include "record/week.h"
 #include "record/week_rules.h"
@@ -370,6 +371,27 @@ TEST_F(ConflictCopyTest, ACopyWithNoCommonVersionInTheBackupsIsLeft) {
         << notices[0];
     EXPECT_TRUE(vimtally::isBlank(week.sheet(healthyFood).cell(1, 1)));
     EXPECT_FALSE(anyCopyBesideTheFiles());
+}
+
+// Copies another user put in a folder shared for writing are no sync of the user's week: they
+// stay where they are, unread. The box names a few copies and counts the rest.
+TEST_F(ConflictCopyTest, OnlyTheUsersOwnCopiesAreTakenAndTheBoxStaysShort) {
+    REQUIRE_CAPABILITY(::geteuid() == 0, "root, to give a file away");
+    for (int i = 0; i < 12; ++i)
+        writeFile("mem1.sync-conflict-202612" + std::to_string(10 + i) + "-101500-ABCDEFG.txt",
+                  common_.at("mem1.txt") + "Item " + std::to_string(i) + "\r\n");
+    const std::string planted = "mem2.sync-conflict-20261220-101500-ABCDEFG.txt";
+    writeFile(planted, "Planted\r\n");
+    ASSERT_EQ(::chown(planted.c_str(), 4321, 4321), 0);
+
+    const std::vector<std::string> notices = startOnMonday();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("; and 2 more copies, merged where that was safe, are kept in "),
+              std::string::npos)
+        << notices[0];
+    EXPECT_EQ(week.items(vimtally::healthyFood).lineCount(), 2u + 12u + 1u) << "each item once";
+    EXPECT_TRUE(std::filesystem::exists(planted));
+    EXPECT_EQ(readFile("mem2.txt"), common_.at("mem2.txt"));
 }
 
 } // namespace
