@@ -17,7 +17,6 @@ using namespace vimtally::testing;
 
 namespace {
 
-
 // Counts every mouse event the application sees, so a test can show it used none.
 class MouseWatch : public QObject {
 public:
