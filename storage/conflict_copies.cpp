@@ -1,15 +1,12 @@
 #include "storage/conflict_copies.h"
 
 #include "record/error.h"
-#include "record/integer_text.h"
 #include "storage/backup_folder.h"
 #include "storage/data_limits.h"
 #include "storage/file_io.h"
 #include "storage/file_names.h"
-#include "storage/grid_file.h"
 #include "storage/outside_merge.h"
 #include "storage/regular_file.h"
-#include "storage/text_lines.h"
 #include "storage/week_entry_file.h"
 
 #include <algorithm>
@@ -106,72 +103,6 @@ std::optional<std::string> commonVersion(std::string_view name, std::string_view
     return std::nullopt;
 }
 
-struct Settling {
-    std::int64_t countedTwice = 0;
-    bool weeklyTotalsLeft = false;
-    std::optional<std::optional<WeekEntry>> weekEntry; // set once the weekly totals merged
-};
-
-std::optional<Sheet> sheetOf(std::string_view bytes, std::string_view name) {
-    Sheet sheet;
-    try {
-        readGrid(sheet, bytes, name);
-    } catch (const Error&) {
-        return std::nullopt;
-    }
-    return sheet;
-}
-
-std::optional<std::string> merged(DataFile file, std::string_view name, std::string_view base,
-                                  std::string_view kept, std::string_view copy,
-                                  Settling& settling) {
-    switch (file) {
-    case DataFile::HealthSheet:
-    case DataFile::IndulgeSheet:
-    case DataFile::ExerciseSheet: {
-        const std::optional<Sheet> baseSheet = sheetOf(base, name);
-        const std::optional<Sheet> keptSheet = sheetOf(kept, name);
-        if (!baseSheet || !keptSheet)
-            return std::nullopt;
-        return mergeSheetFile(*baseSheet, *keptSheet, copy, name);
-    }
-    case DataFile::HealthItems:
-    case DataFile::IndulgeItems:
-    case DataFile::ExerciseItems:
-        return mergeItemFile(splitLines(base), splitLines(kept), copy);
-    case DataFile::WeeklyTotals: {
-        WeeklyTotalsCopy keptTotals{splitLines(kept).lines, std::nullopt};
-        if (const std::optional<WeekEntry> entry = readWeekEntry();
-            entry && entry->row < keptTotals.entries.size() &&
-            keptTotals.entries[entry->row] == entry->text)
-            keptTotals.weekEntry = entry->row;
-        std::optional<MergedTotalsFile> totals = mergeWeeklyTotalsFile(
-            {splitLines(base).lines, std::nullopt}, keptTotals, copy, std::nullopt);
-        if (!totals) {
-            settling.weeklyTotalsLeft = true;
-            return std::nullopt;
-        }
-        settling.countedTwice += totals->countedTwice;
-        settling.weekEntry = std::move(totals->weekEntry);
-        return std::move(totals->bytes);
-    }
-    case DataFile::RunningTotal: {
-        if (settling.weeklyTotalsLeft)
-            return std::nullopt; // the total stays with the list it counts
-        const auto totalOf = [](std::string_view bytes) {
-            const TextLines lines = splitLines(bytes);
-            return tryReadInteger(lines.lines.empty() ? "" : lines.lines.front());
-        };
-        const std::optional<std::int32_t> baseTotal = totalOf(base);
-        const std::optional<std::int32_t> keptTotal = totalOf(kept);
-        if (!baseTotal || !keptTotal)
-            return std::nullopt;
-        return mergeRunningTotalFile(*baseTotal, *keptTotal, copy, settling.countedTwice);
-    }
-    }
-    return std::nullopt;
-}
-
 // Moves the copy into the backup folder under a name not yet taken there; the path it went to.
 std::optional<std::string> moveIntoBackups(const std::string& copy, const std::string& folder) {
     const std::string kept = folder + "/" + copy;
@@ -184,49 +115,61 @@ std::optional<std::string> moveIntoBackups(const std::string& copy, const std::s
     return target;
 }
 
-std::vector<std::string> copiesOf(DataFile file) {
-    std::vector<std::string> copies;
+// The user's own conflict copies in the folder, by the file each is a copy of, the older first
+// (as the tools name them).
+std::map<DataFile, std::vector<std::string>> conflictCopies() {
+    std::map<DataFile, std::vector<std::string>> copies;
     std::error_code error;
     for (const std::filesystem::directory_entry& entry :
          std::filesystem::directory_iterator(".", error)) {
         const std::string name = entry.path().filename().string();
+        const std::optional<DataFile> file = conflictCopyOf(name);
         struct stat st {};
         // Only the user's own: in a folder others may write, a copy of theirs is no sync of ours.
-        if (conflictCopyOf(name) == file && ::lstat(name.c_str(), &st) == 0 &&
-            S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-            copies.push_back(name);
+        if (file && ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            copies[*file].push_back(name);
     }
-    std::sort(copies.begin(), copies.end()); // the older first, as the tools name them
+    for (auto& [file, names] : copies)
+        std::sort(names.begin(), names.end());
     return copies;
 }
 
 // Settles one copy: its part of the message.
 std::string settle(DataFile file, const std::string& copy, const std::string& folder,
-                   Settling& settling) {
+                   MergeRun& run) {
     const std::string name = fileNameToWrite(namesOf(file).nameWritten);
     std::string what;
+    bool mergedIn = false;
     try {
         const std::string kept = readDataFile(name).bytes;
         const RegularFileBytes copyBytes = readRegularFile(copy, maxDataFileBytes);
         const std::optional<std::string> base = copyBytes.failure == ReadFailure::None
                                                     ? commonVersion(name, kept, copyBytes.bytes)
                                                     : std::nullopt;
-        const std::optional<std::string> together =
-            base ? merged(file, name, *base, kept, copyBytes.bytes, settling) : std::nullopt;
+        std::optional<std::string> together;
+        if (base) {
+            // Which entry is the week's is known of the version kept only.
+            FileVersions versions{.base = *base, .ours = kept, .theirs = copyBytes.bytes};
+            versions.ourWeek = run.weekEntry ? *run.weekEntry : readWeekEntry();
+            together = mergeDataFile(file, name, versions, run);
+        }
         if (together) {
             if (*together != kept)
                 replaceFileContents(name, *together);
+            mergedIn = true;
             what = copy + " was merged into " + name;
         } else if (!base) {
             what = copy + " was not merged into " + name +
-                   ": the backups hold no version both "
-                   "machines changed";
+                   ": the backups hold no version both machines changed";
         } else {
             what = copy + " was not merged into " + name + ": both machines changed the same thing";
         }
     } catch (const Error& failure) {
         what = copy + " was not merged into " + name + ": " + failure.what();
     }
+    if (!mergedIn)
+        run.left(file);
     if (const std::optional<std::string> keptAs = moveIntoBackups(copy, folder))
         return what + ", and is kept as " + *keptAs;
     return what + ", and stays where it is (it could not be moved into " + folder + ")";
@@ -249,10 +192,7 @@ std::optional<DataFile> conflictCopyOf(std::string_view entry) {
 }
 
 std::optional<std::string> settleConflictCopies(std::chrono::local_seconds now) {
-    std::vector<std::pair<DataFile, std::vector<std::string>>> found;
-    for (DataFile file : settleOrder)
-        if (std::vector<std::string> copies = copiesOf(file); !copies.empty())
-            found.emplace_back(file, std::move(copies));
+    const std::map<DataFile, std::vector<std::string>> found = conflictCopies();
     if (found.empty())
         return std::nullopt;
 
@@ -265,14 +205,15 @@ std::optional<std::string> settleConflictCopies(std::chrono::local_seconds now) 
             message += " (" + problem + ")";
         return message + ".";
     }
-    Settling settling;
+    MergeRun run;
     std::vector<std::string> parts;
-    for (const auto& [file, copies] : found)
-        for (const std::string& copy : copies)
-            parts.push_back(settle(file, copy, backup.folder, settling));
-    if (settling.weekEntry) {
+    for (DataFile file : settleOrder)
+        if (const auto copies = found.find(file); copies != found.end())
+            for (const std::string& copy : copies->second)
+                parts.push_back(settle(file, copy, backup.folder, run));
+    if (run.weekEntry) {
         try {
-            writeWeekEntry(*settling.weekEntry);
+            writeWeekEntry(*run.weekEntry);
         } catch (const Error& failure) {
             parts.emplace_back(failure.what());
         }

@@ -20,6 +20,20 @@ constexpr std::size_t maxWeekEntryBytes = std::size_t{64} * 1024;
 
 } // namespace
 
+std::optional<WeekEntry> weekEntryAt(const std::vector<std::string>& entries,
+                                     std::optional<std::size_t> row) {
+    if (!row)
+        return std::nullopt;
+    return WeekEntry{*row, entries[*row]};
+}
+
+std::optional<std::size_t> weekEntryRow(const std::optional<WeekEntry>& entry,
+                                        const std::vector<std::string>& entries) {
+    if (entry && entry->row < entries.size() && entries[entry->row] == entry->text)
+        return entry->row;
+    return std::nullopt;
+}
+
 std::optional<WeekEntry> readWeekEntry() {
     const RegularFileBytes file =
         readRegularFile(std::string(weekEntryFileName), maxWeekEntryBytes);

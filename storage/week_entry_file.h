@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vimtally {
 
@@ -15,7 +16,16 @@ inline constexpr std::string_view weekEntryFileName = ".vimtally-week";
 struct WeekEntry {
     std::size_t row;
     std::string text;
+    friend bool operator==(const WeekEntry&, const WeekEntry&) = default;
 };
+
+// The entry of entries at row, as the file names it; nothing for no row.
+std::optional<WeekEntry> weekEntryAt(const std::vector<std::string>& entries,
+                                     std::optional<std::size_t> row);
+
+// The entry's row in entries while that row still holds its text; nothing otherwise.
+std::optional<std::size_t> weekEntryRow(const std::optional<WeekEntry>& entry,
+                                        const std::vector<std::string>& entries);
 
 // Nothing when the file is missing, unreadable or not of that form: the week then has no entry,
 // as in a folder that never had the file.

@@ -11,22 +11,11 @@
 #include "storage/file_names.h"
 #include "storage/grid_file.h"
 #include "storage/in_place_journal.h"
-#include "storage/outside_merge.h"
 #include "storage/week_entry_file.h"
 
 #include <sys/stat.h>
 
 namespace vimtally {
-
-struct CloseMerge {
-    // The worth of what both sides added to the weekly totals alike (MergedWeeklyTotals).
-    std::int64_t countedTwice = 0;
-    bool weeklyTotalsInConflict = false;
-    // The week's entry in the weekly totals file once merged.
-    std::optional<WeekEntry> weekEntry;
-    // The weekly totals file holds the merge.
-    bool weeklyTotalsMerged = false;
-};
 
 namespace {
 
@@ -36,9 +25,10 @@ using TextOf = std::string (*)(const Week& week);
 
 template <std::size_t category>
 FileOrigin readSheet(Week& week, WeekAsRead& read, std::string_view name) {
-    FileOrigin origin = loadGrid(week.sheets[category], name);
-    read.sheets[category] = week.sheets[category];
-    return origin;
+    DataFileBytes file = readDataFile(name);
+    readGrid(week.sheets[category], file.bytes, name);
+    read.sheets[category] = std::move(file.bytes);
+    return std::move(file.origin);
 }
 
 template <std::size_t category> std::string sheetText(const Week& week) {
@@ -60,11 +50,10 @@ template <std::size_t category> std::string itemsText(const Week& week) {
 }
 
 // The total is the file's first line; an empty file counts as an empty first line.
-FileOrigin readRunningTotal(Week& week, WeekAsRead& read, std::string_view name) {
+FileOrigin readRunningTotal(Week& week, WeekAsRead& /*read*/, std::string_view name) {
     DataFileLines file = readDataLines(name);
     const std::vector<std::string>& lines = file.text.lines;
-    read.runningTotal = readInteger(lines.empty() ? "" : lines.front());
-    week.weeklyTotals.loadRunningTotal(read.runningTotal);
+    week.weeklyTotals.loadRunningTotal(readInteger(lines.empty() ? "" : lines.front()));
     week.runningTotalFile = std::move(file.text);
     return std::move(file.origin);
 }
@@ -82,7 +71,7 @@ std::string runningTotalText(const Week& week) {
 
 FileOrigin readWeeklyTotals(Week& week, WeekAsRead& read, std::string_view name) {
     DataFileLines file = readDataLines(name);
-    read.weeklyTotals.entries = file.text.lines;
+    read.weeklyTotals = file.text.lines;
     week.weeklyTotals.loadEntries(std::move(file.text.lines));
     return std::move(file.origin);
 }
@@ -91,74 +80,52 @@ std::string weeklyTotalsText(const Week& week) {
     return joinListLines(week.weeklyTotals.entries());
 }
 
-// Merges of a file another program changed: the text to write, nullopt when both changed the same
-// thing differently.
-using MergeWith = std::optional<std::string> (*)(const Week& week, const WeekAsRead& read,
-                                                 std::string_view theirs, std::string_view name,
-                                                 CloseMerge& merge);
+// What start-up read of a file, as text: the base another program's changes are put together
+// with.
+using ReadTextOf = std::string (*)(const Week& week, const WeekAsRead& read);
 
 template <std::size_t category>
-std::optional<std::string> mergeSheet(const Week& week, const WeekAsRead& read,
-                                      std::string_view theirs, std::string_view name,
-                                      CloseMerge& /*merge*/) {
-    return mergeSheetFile(read.sheets[category], week.sheets[category], theirs, name);
+std::string sheetRead(const Week& /*week*/, const WeekAsRead& read) {
+    return read.sheets[category];
 }
 
 template <std::size_t category>
-std::optional<std::string> mergeItems(const Week& week, const WeekAsRead& /*read*/,
-                                      std::string_view theirs, std::string_view /*name*/,
-                                      CloseMerge& /*merge*/) {
-    const ItemList& list = week.itemLists[category];
-    return mergeItemFile(list.linesLoaded(), list.textLines(), theirs);
+std::string itemsRead(const Week& week, const WeekAsRead& /*read*/) {
+    return joinEditorText(week.itemLists[category].linesLoaded());
 }
 
-std::optional<std::string> mergeWeeklyTotals(const Week& week, const WeekAsRead& read,
-                                             std::string_view theirs, std::string_view /*name*/,
-                                             CloseMerge& merge) {
-    const WeeklyTotals& totals = week.weeklyTotals;
-    std::optional<MergedTotalsFile> merged = mergeWeeklyTotalsFile(
-        read.weeklyTotals, {totals.entries(), totals.weekEntry()}, theirs, readWeekEntry());
-    if (!merged)
-        return std::nullopt;
-    merge.countedTwice = merged->countedTwice;
-    merge.weekEntry = std::move(merged->weekEntry);
-    return std::move(merged->bytes);
+std::string runningTotalRead(const Week& week, const WeekAsRead& /*read*/) {
+    return joinEditorText(week.runningTotalFile);
 }
 
-std::optional<std::string> mergeRunningTotal(const Week& week, const WeekAsRead& read,
-                                             std::string_view theirs, std::string_view /*name*/,
-                                             CloseMerge& merge) {
-    // A list written as the week holds it takes its total along, so the two still agree.
-    if (merge.weeklyTotalsInConflict)
-        return std::nullopt;
-    return mergeRunningTotalFile(read.runningTotal, week.weeklyTotals.runningTotal(), theirs,
-                                 merge.countedTwice);
+std::string weeklyTotalsRead(const Week& /*week*/, const WeekAsRead& read) {
+    return joinListLines(read.weeklyTotals);
 }
 
-// How each file is read into the week, written from it, and put together with another program's
-// version of it, at its file's place.
+// How each file is read into the week, what the close writes of it, and what start-up read of it,
+// at its file's place.
 struct FileFormat {
     DataFile file;
     ReadInto read;
     TextOf text;
-    MergeWith merge;
+    ReadTextOf textRead;
 };
 
 constexpr std::array<FileFormat, dataFiles.size()> formats{{
     {DataFile::IndulgeSheet, readSheet<indulgences.index>, sheetText<indulgences.index>,
-     mergeSheet<indulgences.index>},
+     sheetRead<indulgences.index>},
     {DataFile::HealthSheet, readSheet<healthyFood.index>, sheetText<healthyFood.index>,
-     mergeSheet<healthyFood.index>},
+     sheetRead<healthyFood.index>},
     {DataFile::ExerciseSheet, readSheet<exercises.index>, sheetText<exercises.index>,
-     mergeSheet<exercises.index>},
+     sheetRead<exercises.index>},
     {DataFile::ExerciseItems, readItems<exercises.index>, itemsText<exercises.index>,
-     mergeItems<exercises.index>},
-    {DataFile::RunningTotal, readRunningTotal, runningTotalText, mergeRunningTotal},
+     itemsRead<exercises.index>},
+    {DataFile::RunningTotal, readRunningTotal, runningTotalText, runningTotalRead},
     {DataFile::HealthItems, readItems<healthyFood.index>, itemsText<healthyFood.index>,
-     mergeItems<healthyFood.index>},
+     itemsRead<healthyFood.index>},
     {DataFile::IndulgeItems, readItems<indulgences.index>, itemsText<indulgences.index>,
-     mergeItems<indulgences.index>},
-    {DataFile::WeeklyTotals, readWeeklyTotals, weeklyTotalsText, mergeWeeklyTotals},
+     itemsRead<indulgences.index>},
+    {DataFile::WeeklyTotals, readWeeklyTotals, weeklyTotalsText, weeklyTotalsRead},
 }};
 
 constexpr bool formatsInTableOrder() {
@@ -177,19 +144,6 @@ constexpr const FileFormat& formatOf(DataFile file) {
 constexpr std::array<DataFile, dataFiles.size()> writeOrder{
     DataFile::WeeklyTotals, DataFile::HealthItems, DataFile::IndulgeItems, DataFile::ExerciseItems,
     DataFile::RunningTotal, DataFile::HealthSheet, DataFile::IndulgeSheet, DataFile::ExerciseSheet};
-
-std::optional<WeekEntry> weekEntryIn(const std::vector<std::string>& entries,
-                                     std::optional<std::size_t> row) {
-    if (!row)
-        return std::nullopt;
-    return WeekEntry{*row, entries[*row]};
-}
-
-bool sameEntry(const std::optional<WeekEntry>& a, const std::optional<WeekEntry>& b) {
-    if (!a || !b)
-        return a.has_value() == b.has_value();
-    return a->row == b->row && a->text == b->text;
-}
 
 // Whether the file start-up read held exactly this text.
 bool holds(const FileOrigin& origin, std::string_view text) {
@@ -238,7 +192,7 @@ void WeekFiles::readAll(const SortLines& sortItems, std::chrono::local_seconds n
     read(DataFile::WeeklyTotals);
     if (const std::optional<WeekEntry> entry = readWeekEntry())
         week_.weeklyTotals.loadWeekEntry(entry->row, entry->text);
-    read_.weeklyTotals.weekEntry = week_.weeklyTotals.weekEntry();
+    read_.weekEntry = weekEntryAt(read_.weeklyTotals, week_.weeklyTotals.weekEntry());
 }
 
 void WeekFiles::read(DataFile file) {
@@ -256,13 +210,13 @@ SaveOutcome WeekFiles::save(std::chrono::local_seconds now) const {
     outcome.backupProblems = std::move(backup.problems);
     outcome.tellBackupMissing =
         !backup.dayKept && firstBackupWarningToday(std::chrono::floor<std::chrono::days>(now));
-    CloseMerge merge;
+    MergeRun merges;
     for (DataFile file : writeOrder) {
         try {
-            const bool written = write(file, now, outcome, merge);
+            const bool written = write(file, now, outcome, merges);
             // Which entry is the week's goes with the list it names.
             if (file == DataFile::WeeklyTotals)
-                writeWeekEntryAfter(written, merge);
+                writeWeekEntryAfter(written, merges);
         } catch (const Error& failure) {
             outcome.failures.emplace_back(failure.what());
             outcome.allSaved = false;
@@ -273,7 +227,7 @@ SaveOutcome WeekFiles::save(std::chrono::local_seconds now) const {
 }
 
 bool WeekFiles::write(DataFile file, std::chrono::local_seconds now, SaveOutcome& outcome,
-                      CloseMerge& merge) const {
+                      MergeRun& merges) const {
     if (!mayWrite(file))
         return false;
     const std::string_view name = namesOf(file).nameWritten;
@@ -287,10 +241,9 @@ bool WeekFiles::write(DataFile file, std::chrono::local_seconds now, SaveOutcome
             return true;
         }
         if (change == FileChange::ContentChanged || change == FileChange::Replaced) {
-            if (const std::optional<bool> written = writeMerged(file, name, *origin, merge))
+            if (const std::optional<bool> written = writeMerged(file, name, *origin, text, merges))
                 return *written;
-            if (file == DataFile::WeeklyTotals)
-                merge.weeklyTotalsInConflict = true;
+            merges.left(file);
         }
         if (std::optional<OutsideChange> outside = checkOutsideChange(*origin, name, now)) {
             outcome.outsideChanges.push_back(*outside);
@@ -306,7 +259,8 @@ bool WeekFiles::write(DataFile file, std::chrono::local_seconds now, SaveOutcome
 }
 
 std::optional<bool> WeekFiles::writeMerged(DataFile file, std::string_view name,
-                                           const FileOrigin& origin, CloseMerge& merge) const {
+                                           const FileOrigin& origin, std::string_view ours,
+                                           MergeRun& merges) const {
     const std::string target = nameToReplace(name, origin);
     if (!mayFollow(target))
         return std::nullopt;
@@ -316,12 +270,17 @@ std::optional<bool> WeekFiles::writeMerged(DataFile file, std::string_view name,
     } catch (const Error&) {
         return std::nullopt; // what cannot be read cannot be merged: it is kept as it is
     }
-    const std::optional<std::string> merged =
-        formatOf(file).merge(week_, read_, theirs, name, merge);
+    const std::string base = formatOf(file).textRead(week_, read_);
+    FileVersions versions{.base = base, .ours = ours, .theirs = theirs};
+    if (file == DataFile::WeeklyTotals) {
+        const WeeklyTotals& totals = week_.weeklyTotals;
+        versions.baseWeek = read_.weekEntry;
+        versions.ourWeek = weekEntryAt(totals.entries(), totals.weekEntry());
+        versions.theirWeek = readWeekEntry();
+    }
+    const std::optional<std::string> merged = mergeDataFile(file, name, versions, merges);
     if (!merged)
         return std::nullopt;
-    if (file == DataFile::WeeklyTotals)
-        merge.weeklyTotalsMerged = true;
     if (*merged == theirs) {
         keepBackupsApart(target); // the file holds all the week changed already
         return false;
@@ -330,14 +289,14 @@ std::optional<bool> WeekFiles::writeMerged(DataFile file, std::string_view name,
     return true;
 }
 
-void WeekFiles::writeWeekEntryAfter(bool weeklyTotalsWritten, const CloseMerge& merge) const {
-    if (merge.weeklyTotalsMerged) {
+void WeekFiles::writeWeekEntryAfter(bool weeklyTotalsWritten, const MergeRun& merges) const {
+    if (merges.weekEntry) {
         // The other side's entry may already be the one the merge gives.
-        if (!sameEntry(merge.weekEntry, readWeekEntry()))
-            writeWeekEntry(merge.weekEntry);
+        if (*merges.weekEntry != readWeekEntry())
+            writeWeekEntry(*merges.weekEntry);
     } else if (weeklyTotalsWritten) {
         const WeeklyTotals& totals = week_.weeklyTotals;
-        writeWeekEntry(weekEntryIn(totals.entries(), totals.weekEntry()));
+        writeWeekEntry(weekEntryAt(totals.entries(), totals.weekEntry()));
     }
 }
 

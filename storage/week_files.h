@@ -1,12 +1,12 @@
 #pragma once
 
-#include "record/sheet.h"
 #include "record/sheet_rules.h"
-#include "record/totals_merge.h"
 #include "record/week_rules.h"
 #include "storage/data_files.h"
 #include "storage/file_origin.h"
 #include "storage/outside_change.h"
+#include "storage/outside_merge.h"
+#include "storage/week_entry_file.h"
 
 #include <array>
 #include <bitset>
@@ -35,16 +35,14 @@ struct SaveOutcome {
     bool allSaved = true;
 };
 
-// What the close learns putting one file together with another program's version, for the files
-// after it: the weekly totals' merge tells the running total's, and which entry is the week's.
-struct CloseMerge;
-
-// What start-up read of the week, kept for the close to put another program's changes together
-// with the week's (the item lists keep theirs themselves).
+// What start-up read of the week that the week itself does not keep, for the close to put another
+// program's changes together with the week's: the sheets' texts, the weekly totals and which of
+// them was the week's. (The item lists keep the lines they loaded, and the running total file's
+// lines are kept as read.)
 struct WeekAsRead {
-    std::array<Sheet, categories.size()> sheets;
-    WeeklyTotalsCopy weeklyTotals;
-    std::int32_t runningTotal = 0;
+    std::array<std::string, categories.size()> sheets;
+    std::vector<std::string> weeklyTotals;
+    std::optional<WeekEntry> weekEntry;
 };
 
 // The week's eight data files in the current directory: start-up reads them into the week, the
@@ -80,14 +78,14 @@ private:
     void read(DataFile file);
     // Whether the file was written.
     bool write(DataFile file, std::chrono::local_seconds now, SaveOutcome& outcome,
-               CloseMerge& merge) const;
-    // The file as another program left it put together with the week: whether the merge was
-    // written (not when the file holds it already); nullopt when both changed the same thing
-    // differently or the file cannot be read as its kind.
+               MergeRun& merges) const;
+    // The file as another program left it put together with ours, the text the week would
+    // write: whether the merge was written (not when the file holds it already); nullopt when
+    // both changed the same thing differently or the file cannot be read as its kind.
     std::optional<bool> writeMerged(DataFile file, std::string_view name, const FileOrigin& origin,
-                                    CloseMerge& merge) const;
+                                    std::string_view ours, MergeRun& merges) const;
     // Which entry of the weekly totals is the week's, kept beside them once they are settled.
-    void writeWeekEntryAfter(bool weeklyTotalsWritten, const CloseMerge& merge) const;
+    void writeWeekEntryAfter(bool weeklyTotalsWritten, const MergeRun& merges) const;
     // A file that exists but was not read is never written over with what was never loaded.
     bool mayWrite(DataFile file) const;
 

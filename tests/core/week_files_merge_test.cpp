@@ -248,6 +248,8 @@ TEST(ConflictCopyNames, TheSyncToolsCopiesAreKnownByTheirNames) {
         EXPECT_EQ(vimtally::conflictCopyOf(name), file) << name;
 }
 
+const std::string healthCopy = "hfood.sync-conflict-20261220-101500-ABCDEFG.txt";
+
 // Two machines changed the week on the same day before they met: the sync tool kept one
 // version under the file's name and the other beside it.
 class ConflictCopyTest : public TempDirTest {
@@ -273,6 +275,21 @@ protected:
         return written;
     }
 
+    // One cell of the Healthy Food sheet written on each machine: the sync tool keeps B's under
+    // the file's name and A's beside it. Gives A's.
+    struct CellWrite {
+        int col;
+        int row;
+        const char* text;
+    };
+    std::string healthSheetChangedOnBoth(CellWrite a, CellWrite b) {
+        const std::string copy = machineCloses(
+            [a](Week& onA) { onA.sheet(healthyFood).setCell(a.col, a.row, a.text); })["hfood.txt"];
+        machineCloses([b](Week& onB) { onB.sheet(healthyFood).setCell(b.col, b.row, b.text); });
+        writeFile(healthCopy, copy);
+        return copy;
+    }
+
     static void closeOn(local_seconds day, const std::function<void(Week&)>& change) {
         Week week;
         WeekFiles files(week);
@@ -296,8 +313,6 @@ protected:
 
 const local_seconds ConflictCopyTest::saturday = sunday - 24h;
 
-const std::string healthCopy = "hfood.sync-conflict-20261220-101500-ABCDEFG.txt";
-
 bool anyCopyBesideTheFiles() {
     for (const auto& entry : std::filesystem::directory_iterator("."))
         if (vimtally::conflictCopyOf(entry.path().filename().string()))
@@ -306,10 +321,7 @@ bool anyCopyBesideTheFiles() {
 }
 
 TEST_F(ConflictCopyTest, MarksOfBothMachinesAreMergedAndTheCopyMovesIntoTheBackups) {
-    const std::string copy =
-        machineCloses([](Week& a) { a.sheet(healthyFood).setCell(1, 1, "Y"); })["hfood.txt"];
-    machineCloses([](Week& b) { b.sheet(healthyFood).setCell(7, 2, "Y"); });
-    writeFile(healthCopy, copy);
+    const std::string copy = healthSheetChangedOnBoth({1, 1, "Y"}, {7, 2, "Y"});
 
     const std::vector<std::string> notices = startOnMonday();
     ASSERT_EQ(notices.size(), 1u);
@@ -323,10 +335,7 @@ TEST_F(ConflictCopyTest, MarksOfBothMachinesAreMergedAndTheCopyMovesIntoTheBacku
 }
 
 TEST_F(ConflictCopyTest, ACellChangedDifferentlyIsLeftAndTold) {
-    const std::string copy =
-        machineCloses([](Week& a) { a.sheet(healthyFood).setCell(3, 1, "Y"); })["hfood.txt"];
-    machineCloses([](Week& b) { b.sheet(healthyFood).setCell(3, 1, "2"); });
-    writeFile(healthCopy, copy);
+    healthSheetChangedOnBoth({3, 1, "Y"}, {3, 1, "2"});
 
     const std::vector<std::string> notices = startOnMonday();
     ASSERT_EQ(notices.size(), 1u);
@@ -358,10 +367,7 @@ TEST_F(ConflictCopyTest, AWeekCalculatedAlikeOnBothMachinesIsCountedOnce) {
 
 // Without a version both changed, nothing tells an added mark from a removed one.
 TEST_F(ConflictCopyTest, ACopyWithNoCommonVersionInTheBackupsIsLeft) {
-    const std::string copy =
-        machineCloses([](Week& a) { a.sheet(healthyFood).setCell(1, 1, "Y"); })["hfood.txt"];
-    machineCloses([](Week& b) { b.sheet(healthyFood).setCell(7, 2, "Y"); });
-    writeFile(healthCopy, copy);
+    healthSheetChangedOnBoth({1, 1, "Y"}, {7, 2, "Y"});
     std::filesystem::remove_all("vimtally-backups");
 
     const std::vector<std::string> notices = startOnMonday();

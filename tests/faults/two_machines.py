@@ -205,6 +205,15 @@ class Trial:
         self.expect(set(written) <= set(allowed), "%s's close wrote %s, not only %s" % (
             who, written, sorted(allowed)))
 
+    def close_unchanged(self, who, window, folder):
+        """A machine open all along that changed nothing closes once the other's change has
+        reached it: it writes nothing and says nothing."""
+        self.sync()
+        before = stamps(folder)
+        window.close()
+        self.expect(window.outcome.messages == [], "%s said %s" % (who, window.outcome.messages))
+        self.expect_written(who, folder, before, set())
+
     def end(self):
         """Both folders in sync, neither with a conflict copy of Syncthing's."""
         self.sync()
@@ -254,11 +263,7 @@ def unchanged_other(check, prog, pair, root, week, a, b):
         marked = read(t.a, "Hfood.txt")
         t.expect(sheet_cells(marked) == {(ITEMS[0], SUNDAY_COLUMN): b"Y"},
                  "A's close left the marks %s" % sheet_cells(marked))
-        t.sync()
-        before = stamps(t.b)
-        on_b.close()
-    t.expect(on_b.outcome.messages == [], "B said %s" % on_b.outcome.messages)
-    t.expect_written("B", t.b, before, set())
+        t.close_unchanged("B", on_b, t.b)
     t.end()
     for side, folder in t.both():
         t.expect(read(folder, "Hfood.txt") == marked, "%s: Hfood.txt is not A's: marks %s" % (
@@ -364,11 +369,7 @@ def week_calculated(check, prog, pair, root, week, a, b):
                  "A's Calculate left %s" % ours)
         t.expect_written("A", t.a, t.at_start[t.a], {"Hfood.txt", "cfig.vtz", "tot.cfg",
                                                      WEEK_ENTRY})
-        t.sync()
-        before = stamps(t.b)
-        on_b.close()
-    t.expect(on_b.outcome.messages == [], "B said %s" % on_b.outcome.messages)
-    t.expect_written("B", t.b, before, set())
+        t.close_unchanged("B", on_b, t.b)
     t.end()
     for side, folder in t.both():
         got = {n: read(folder, n) for n in names}
